@@ -1,0 +1,54 @@
+#pragma once
+
+// Clocks and small statistics shared by the benchmark programs.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace bench {
+
+inline int64_t nanoseconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Wall time, immune to clock changes.
+inline int64_t wallNs()
+{
+    return nanoseconds(CLOCK_MONOTONIC);
+}
+
+// CPU time of this thread: what a single-threaded decoder costs, without the
+// time other programs on a shared machine take from it.
+inline int64_t threadCpuNs()
+{
+    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// CPU time of the whole process, all threads (the X connection's reader too).
+inline int64_t processCpuNs()
+{
+    return nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+// "met" or "missed" beside a figure: information only, never an exit code.
+inline const char *verdict(bool met)
+{
+    return met ? "met" : "missed";
+}
+
+} // namespace bench

@@ -1,0 +1,386 @@
+// Picture benchmarks: our readers beside Qt's own decoder, the target
+// metafile, and the loads the main window does while the game starts.
+//
+//   bench_pictures --data DIR [--corpus DIR] [--startup-ms MS]
+//
+// DIR holds the game's pictures; the start-up loads read them by bare name
+// from there, as the game does. --startup-ms is the game's measured start-up
+// time, to put the loads in proportion. Times are CPU time of this thread, so
+// other programs on a shared machine do not inflate them; the start-up loads
+// are wall time, as the start-up they are compared with, each taken in a new
+// process (the program runs itself with --first-loads).
+
+#include "measure.h"
+
+#include "picture/bitmap.h"
+#include "picture/error.h"
+#include "picture/metafile.h"
+#include "picture/picture.h"
+#include "platform/icon_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Options
+{
+    QString data;
+    QString corpus;
+    double startupMs{0};
+    bool firstLoadsOnly{false};
+};
+
+struct File
+{
+    QString name;
+    QByteArray bytes;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Keeps decoded results observable, so no decode can be optimised away.
+volatile qint64 sink = 0;
+
+bool decodesWithOurs(const QByteArray &bytes)
+{
+    try {
+        return !picture::readBitmap(bytes).isNull();
+    } catch (const picture::Error &) {
+        return false;
+    }
+}
+
+bool decodesWithQt(const QByteArray &bytes)
+{
+    QImage image;
+    return image.loadFromData(bytes, "BMP") && !image.isNull();
+}
+
+void decodeAllWithOurs(const QList<File> &files)
+{
+    for (const File &file : files)
+        sink = sink + picture::readBitmap(file.bytes).sizeInBytes();
+}
+
+void decodeAllWithQt(const QList<File> &files)
+{
+    for (const File &file : files) {
+        QImage image;
+        image.loadFromData(file.bytes, "BMP");
+        sink = sink + image.sizeInBytes();
+    }
+}
+
+// Qt keeps palette bitmaps as 8-bit indexed images, where ours expands them:
+// this is Qt doing the same work as ours, for a like-for-like figure.
+void decodeAllWithQtToOurFormat(const QList<File> &files)
+{
+    for (const File &file : files) {
+        QImage image;
+        image.loadFromData(file.bytes, "BMP");
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        sink = sink + image.sizeInBytes();
+    }
+}
+
+// How many calls of fn fill about targetNs of CPU time.
+int repetitionsFor(const std::function<void()> &fn, int64_t targetNs)
+{
+    const int64_t start = bench::threadCpuNs();
+    fn();
+    const int64_t once = std::max<int64_t>(bench::threadCpuNs() - start, 1000);
+    return int(std::clamp<int64_t>(targetNs / once, 1, 1'000'000));
+}
+
+double cpuNsPerCall(const std::function<void()> &fn, int repetitions)
+{
+    const int64_t start = bench::threadCpuNs();
+    for (int i = 0; i < repetitions; ++i)
+        fn();
+    return double(bench::threadCpuNs() - start) / repetitions;
+}
+
+// Median CPU time of one call of each function, measured in alternating
+// rounds so that all see the same conditions.
+std::vector<double> compare(const std::vector<std::function<void()>> &functions, int rounds, int64_t roundNs)
+{
+    std::vector<int> repetitions;
+    for (const auto &fn : functions)
+        repetitions.push_back(repetitionsFor(fn, roundNs));
+    std::vector<std::vector<double>> times(functions.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < functions.size(); ++i)
+            times[i].push_back(cpuNsPerCall(functions[i], repetitions[i]));
+    }
+    std::vector<double> medians;
+    for (const auto &values : times)
+        medians.push_back(bench::median(values));
+    return medians;
+}
+
+double median(const std::function<void()> &fn, int rounds, int64_t roundNs)
+{
+    const int reps = repetitionsFor(fn, roundNs);
+    std::vector<double> values;
+    for (int round = 0; round < rounds; ++round)
+        values.push_back(cpuNsPerCall(fn, reps));
+    return bench::median(values);
+}
+
+void printComparison(const char *what, double oursNs, double qtNs)
+{
+    const double ratio = oursNs / qtNs;
+    std::printf("%s: ours %.2f ms, Qt %.2f ms, ratio %.2fx (target <= 1.00x: %s)\n", what, oursNs / 1e6,
+                qtNs / 1e6, ratio, bench::verdict(ratio <= 1.0));
+}
+
+// Wall time of each group of the start-up loads, in milliseconds.
+struct StartupLoadTimes
+{
+    double icons{0};
+    double background{0};
+    double targets{0};
+    double flags{0};
+    double total() const { return icons + background + targets + flags; }
+};
+
+// The loads of the main window's creation handler, in its order: the icon
+// twice (application, then window), the first background, the target picture
+// into each of the 20 slots, and the three flags.
+StartupLoadTimes startupLoads()
+{
+    StartupLoadTimes times;
+    int64_t start = bench::wallNs();
+    const auto lap = [&start] {
+        const int64_t now = bench::wallNs();
+        const double ms = double(now - start) / 1e6;
+        start = now;
+        return ms;
+    };
+    const QIcon applicationIcon = platform::loadIconFile(QStringLiteral("Ikona.ico"));
+    const QIcon windowIcon = platform::loadIconFile(QStringLiteral("Ikona.ico"));
+    sink = sink + applicationIcon.availableSizes().size() + windowIcon.availableSizes().size();
+    times.icons = lap();
+    sink = sink + picture::loadPicture(QStringLiteral("1.bmp")).size().width();
+    times.background = lap();
+    for (int slot = 0; slot < 20; ++slot)
+        sink = sink + picture::loadPicture(QStringLiteral("Jetplane.wmf")).size().width();
+    times.targets = lap();
+    for (const char *flag : {"Belarusf.bmp", "Yugoslaviaf.bmp", "Russiaf.bmp"})
+        sink = sink + picture::loadPicture(QString::fromLatin1(flag)).size().width();
+    times.flags = lap();
+    return times;
+}
+
+// One round of the start-up loads in this fresh process, printed for the
+// parent: the game's own loads also run in a process that has just started.
+int firstLoadsOnly(const Options &options)
+{
+    QDir::setCurrent(options.data);
+    try {
+        const StartupLoadTimes times = startupLoads();
+        std::printf("%.4f %.4f %.4f %.4f\n", times.icons, times.background, times.targets, times.flags);
+        return 0;
+    } catch (const picture::Error &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
+void benchStartupLoads(const Options &options)
+{
+    constexpr int processes = 7;
+    std::vector<double> icons, background, targets, flags, totals;
+    for (int run = 0; run < processes; ++run) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-loads"), QStringLiteral("--data"), options.data});
+        if (!child.waitForFinished(30'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::printf("start-up loads: not measured, %s\n", qPrintable(QString::fromLocal8Bit(child.readAllStandardError()).trimmed()));
+            return;
+        }
+        const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() != 4)
+            return;
+        icons.push_back(fields[0].toDouble());
+        background.push_back(fields[1].toDouble());
+        targets.push_back(fields[2].toDouble());
+        flags.push_back(fields[3].toDouble());
+        totals.push_back(icons.back() + background.back() + targets.back() + flags.back());
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(options.data);
+    std::vector<double> warm;
+    for (int round = 0; round < 20; ++round)
+        warm.push_back(startupLoads().total());
+    QDir::setCurrent(previous);
+
+    const double first = bench::median(totals);
+    std::printf("start-up loads (7 files, 25 loads incl. 20 metafiles): %.2f ms in a fresh process (median of %d), "
+                "%.2f ms warm",
+                first, processes, bench::median(warm));
+    if (options.startupMs > 0) {
+        const double share = 100.0 * first / options.startupMs;
+        std::printf(", %.1f%% of the %.0f ms start-up (target < 10%%: %s)\n", share, options.startupMs,
+                    bench::verdict(share < 10.0));
+    } else {
+        std::printf(" (no start-up time given, share not computed)\n");
+    }
+    std::printf("  fresh process: Ikona.ico x2 %.2f ms, 1.bmp %.2f ms, Jetplane.wmf x20 %.2f ms, three flags %.2f ms\n",
+                bench::median(icons), bench::median(background), bench::median(targets), bench::median(flags));
+}
+
+void benchCorpus(const Options &options)
+{
+    const QDir dir(options.corpus);
+    if (options.corpus.isEmpty() || !dir.exists()) {
+        std::printf("bitmap corpus: skipped, no folder %s\n", qPrintable(options.corpus));
+        return;
+    }
+    QList<File> both;
+    QStringList oursOnly, qtOnly, neither;
+    for (const QString &name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name)) {
+        File file{name, readAll(dir.filePath(name))};
+        const bool ours = decodesWithOurs(file.bytes);
+        const bool qt = decodesWithQt(file.bytes);
+        if (ours && qt)
+            both.append(file);
+        else if (ours)
+            oursOnly << name;
+        else if (qt)
+            qtOnly << name;
+        else
+            neither << name;
+    }
+    if (both.isEmpty()) {
+        std::printf("bitmap corpus: skipped, no file that both decoders read\n");
+        return;
+    }
+    qint64 bytes = 0;
+    for (const File &file : both)
+        bytes += file.bytes.size();
+    const std::vector<double> times = compare({[&] { decodeAllWithOurs(both); }, [&] { decodeAllWithQt(both); },
+                                               [&] { decodeAllWithQtToOurFormat(both); }},
+                                              9, 50'000'000);
+    const QString what = QStringLiteral("bitmap corpus (%1 files, %2 KiB, each decoded once)")
+                             .arg(both.size())
+                             .arg(bytes / 1024);
+    printComparison(qPrintable(what), times[0], times[1]);
+    std::printf("  Qt converting to our pixel formats (RGB32 or ARGB32) as well: %.2f ms, ratio %.2fx\n",
+                times[2] / 1e6, times[0] / times[2]);
+    if (!oursOnly.isEmpty())
+        std::printf("  left out, read only by ours: %s\n", qPrintable(oursOnly.join(u' ')));
+    if (!qtOnly.isEmpty())
+        std::printf("  left out, read only by Qt: %s\n", qPrintable(qtOnly.join(u' ')));
+    if (!neither.isEmpty())
+        std::printf("  left out, read by neither: %s\n", qPrintable(neither.join(u' ')));
+}
+
+void benchBackgrounds(const Options &options)
+{
+    QTemporaryDir temp;
+    QList<File> files;
+    int bitsPerPixel = 0;
+    for (int mission = 1; mission <= 24; ++mission) {
+        const QString name = QStringLiteral("%1.bmp").arg(mission);
+        const QByteArray original = readAll(QDir(options.data).filePath(name));
+        QImage image;
+        try {
+            image = picture::readBitmap(original);
+        } catch (const picture::Error &) {
+            image.loadFromData(original, "BMP");
+        }
+        if (image.isNull()) {
+            std::printf("mission backgrounds: skipped, %s cannot be read\n", qPrintable(name));
+            return;
+        }
+        const QString path = temp.filePath(name);
+        if (!image.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path, "BMP")) {
+            std::printf("mission backgrounds: skipped, cannot write %s\n", qPrintable(path));
+            return;
+        }
+        File file{name, readAll(path)};
+        if (file.bytes.size() > 30)
+            bitsPerPixel = uchar(file.bytes[28]) | uchar(file.bytes[29]) << 8;
+        files.append(std::move(file));
+    }
+    const std::vector<double> times =
+        compare({[&] { decodeAllWithOurs(files); }, [&] { decodeAllWithQt(files); }}, 5, 200'000'000);
+    const QString what = QStringLiteral("24 mission backgrounds 1920x1080 (%1-bit)").arg(bitsPerPixel);
+    printComparison(qPrintable(what), times[0], times[1]);
+}
+
+void benchMetafile(const Options &options)
+{
+    const QByteArray bytes = readAll(QDir(options.data).filePath(QStringLiteral("Jetplane.wmf")));
+    picture::Metafile metafile;
+    try {
+        metafile = picture::Metafile::read(bytes);
+    } catch (const picture::Error &error) {
+        std::printf("metafile Jetplane.wmf: not measured, %s\n", error.what());
+        return;
+    }
+    // A target slot's size, in the format a window's backing store paints in.
+    QImage target(129, 81, QImage::Format_ARGB32_Premultiplied);
+    const QRectF rect(0, 0, 129, 81);
+    const auto play = [&](const picture::Metafile &picture) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.play(painter, rect);
+    };
+    const double loadNs = median([&] { sink = sink + picture::Metafile::read(bytes).size().width(); }, 7,
+                                 50'000'000);
+    const double playNs = median([&] { play(metafile); }, 7, 50'000'000);
+    const double bothNs = median([&] { play(picture::Metafile::read(bytes)); }, 7, 50'000'000);
+    std::printf("metafile Jetplane.wmf (%lld bytes) into 129x81 ARGB: load %.1f us, play %.1f us, "
+                "load+play %.1f us (target < 200 us: %s)\n",
+                static_cast<long long>(bytes.size()), loadNs / 1e3, playNs / 1e3, bothNs / 1e3,
+                bench::verdict(bothNs < 200'000));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    Options options;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const bool valued = i + 1 < arguments.size();
+        if (arguments[i] == u"--data" && valued)
+            options.data = QDir(arguments[++i]).absolutePath();
+        else if (arguments[i] == u"--corpus" && valued)
+            options.corpus = arguments[++i];
+        else if (arguments[i] == u"--startup-ms" && valued)
+            options.startupMs = arguments[++i].toDouble();
+        else if (arguments[i] == u"--first-loads")
+            options.firstLoadsOnly = true;
+    }
+    if (options.data.isEmpty()) {
+        std::fprintf(stderr, "usage: bench_pictures --data DIR [--corpus DIR] [--startup-ms MS]\n");
+        return 2;
+    }
+    if (options.firstLoadsOnly)
+        return firstLoadsOnly(options);
+    benchStartupLoads(options);
+    std::fflush(stdout);
+    benchCorpus(options);
+    std::fflush(stdout);
+    benchBackgrounds(options);
+    std::fflush(stdout);
+    benchMetafile(options);
+    return 0;
+}

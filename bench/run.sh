@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the game and prints each figure beside its target.
+#
+#   bench/run.sh [build-folder]      (default: build/ in the repository)
+#
+# Builds the benchmark programs and the game in that folder (configuring it
+# first if needed), then measures under a private Xvfb of 1920 x 1080:
+# start-up and memory beside a bare Qt window, the picture readers beside
+# Qt's decoder, and a real 60-second battle beside a bare 1 ms Qt timer.
+# Takes about three minutes. It installs nothing and never fails because of a
+# figure: a target that is missed is printed as "missed".
+set -uo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$repo/build}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+corpus=$(cd "$repo/.." && pwd)/shared/corpora/bmp/good
+startup_runs=15
+
+work=$(mktemp -d /tmp/brantek-bench.XXXXXX)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Ends a program started here and takes it off the list to end at exit.
+stop() {
+    local pid=$1 keep=() other
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    for other in "${pids[@]}"; do
+        [ "$other" = "$pid" ] || keep+=("$other")
+    done
+    pids=("${keep[@]}")
+}
+
+# ---- build -----------------------------------------------------------------
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1; then
+        cat "$work/configure.log"
+        echo "bench: cannot configure $build" >&2
+        exit 1
+    fi
+fi
+if ! cmake --build "$build" --parallel 2 --target benchmarks >"$work/build.log" 2>&1; then
+    tail -n 40 "$work/build.log"
+    echo "bench: the build failed" >&2
+    exit 1
+fi
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+game=$build/brantek2000
+bin=$build/bench
+x11=$bin/bench_x11
+
+echo "Brantek 2000 benchmarks: build $build (${build_type:-no build type}), $(nproc) cores," \
+     "load average $(cut -d' ' -f1-3 /proc/loadavg) at start"
+
+# The game reads its pictures by bare name from its working directory.
+cp -r "$build/data" "$work/data"
+
+# ---- helpers ---------------------------------------------------------------
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# CPU time (user + system) of a process in nanoseconds: the scheduler's own
+# per-thread account, or the clock ticks of /proc/PID/stat where it has none.
+cpu_ns() {
+    local pid=$1 total=0 file value
+    for file in /proc/"$pid"/task/*/schedstat; do
+        [ -r "$file" ] || continue
+        read -r value _ <"$file" && total=$((total + value))
+    done
+    if [ "$total" -eq 0 ] && [ -r /proc/"$pid"/stat ]; then
+        total=$(awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%d", ($12 + $13) * 1e9 / hz }' /proc/"$pid"/stat)
+    fi
+    echo "$total"
+}
+
+now_ns() {
+    date +%s%N
+}
+
+# "met" or "missed": the figure against its bound.
+verdict() {
+    awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN { ok = (op == "<=") ? v <= t : v < t; print (ok ? "met" : "missed") }'
+}
+
+# ---- display ---------------------------------------------------------------
+have_x=1
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "bench: $tool is not installed; the measurements on a display are skipped"
+        have_x=0
+    fi
+done
+# A private server on a display number of its own, well away from the low
+# numbers that other programs and tests take.
+start_xvfb() {
+    local attempt display pid
+    for attempt in 1 2 3 4 5; do
+        display=$((200 + (RANDOM % 700)))
+        [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
+        : >"$work/display"
+        Xvfb ":$display" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+        pid=$!
+        for _ in $(seq 100); do
+            [ -s "$work/display" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$work/display" ]; then
+            pids+=("$pid")
+            export DISPLAY=":$display"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    return 1
+}
+if [ "$have_x" -eq 1 ]; then
+    if start_xvfb; then
+        unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    else
+        echo "bench: Xvfb did not start; the measurements on a display are skipped"
+        have_x=0
+    fi
+fi
+
+# ---- 1. start-up and memory ------------------------------------------------
+game_startup_ms=""
+if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
+    : >"$work/startup.game"
+    : >"$work/startup.bare"
+    # One unrecorded run of each first: font caches and the like.
+    for run in $(seq 0 "$startup_runs"); do
+        g=$("$x11" startup "Brantek 2000" "$work/data" 1000 20000 -- "$game" 2>>"$work/game.log")
+        b=$("$x11" startup "Bare Qt window" "$work/data" 1000 20000 -- "$bin/bench_bare_window" 2>>"$work/bare.log")
+        if [ "$run" -gt 0 ]; then
+            echo "$g" >>"$work/startup.game"
+            echo "$b" >>"$work/startup.bare"
+        fi
+    done
+    field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" "$2" | grep -v -e nan -e '^-1$' | median; }
+    game_startup_ms=$(field map_ms "$work/startup.game")
+    bare_startup_ms=$(field map_ms "$work/startup.bare")
+    game_cpu_ms=$(field cpu_ms "$work/startup.game")
+    bare_cpu_ms=$(field cpu_ms "$work/startup.bare")
+    game_rss=$(field rss_kb "$work/startup.game")
+    bare_rss=$(field rss_kb "$work/startup.bare")
+    if [ "$game_startup_ms" = nan ] || [ "$bare_startup_ms" = nan ]; then
+        echo "start-up: not measured, a window did not appear (see the programs' output)"
+        game_startup_ms=""
+    else
+        ratio=$(awk -v a="$game_startup_ms" -v b="$bare_startup_ms" 'BEGIN { printf "%.2f", a / b }')
+        printf "start-up to window mapped (median of %d): game %.0f ms, bare Qt %.0f ms, ratio %.2fx (target <= 1.25x: %s)\n" \
+            "$startup_runs" "$game_startup_ms" "$bare_startup_ms" "$ratio" "$(verdict "$ratio" "<=" 1.25)"
+        printf "  CPU time used until then (median, less disturbed by other programs): game %.0f ms, bare Qt %.0f ms, ratio %.2fx\n" \
+            "$game_cpu_ms" "$bare_cpu_ms" "$(awk -v a="$game_cpu_ms" -v b="$bare_cpu_ms" 'BEGIN { printf "%.2f", a / b }')"
+        ratio=$(awk -v a="$game_rss" -v b="$bare_rss" 'BEGIN { printf "%.2f", a / b }')
+        printf "resident memory 1 s after start (median): game %.1f MiB, bare Qt %.1f MiB, ratio %.2fx (target <= 1.5x: %s)\n" \
+            "$(awk -v k="$game_rss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$bare_rss" 'BEGIN { print k / 1024 }')" \
+            "$ratio" "$(verdict "$ratio" "<=" 1.5)"
+    fi
+else
+    echo "start-up: skipped (needs Xvfb and bench_x11, which needs the X11 headers)"
+fi
+
+# ---- 2. pictures -------------------------------------------------------------
+# On the display when there is one, so icons become pixmaps as in the game.
+picture_args=(--data "$work/data" --corpus "$corpus")
+[ -n "$game_startup_ms" ] && picture_args+=(--startup-ms "$game_startup_ms")
+if [ "$have_x" -eq 1 ]; then
+    "$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
+else
+    QT_QPA_PLATFORM=offscreen "$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
+fi
+
+# ---- 3. battle ---------------------------------------------------------------
+# The real game fights and loses mission 1 untouched, driven by keys like a
+# player: F2 ("Nova"), Enter (the briefing's "Start"), Enter ("Napad"). The
+# bare timer runs beside it, and both are measured over the same interval.
+real_battle() {
+    "$bin/bench_bare_timer" 150 >/dev/null 2>>"$work/bare_timer.log" &
+    local bare_pid=$!
+    pids+=("$bare_pid")
+    (cd "$work/data" && exec "$game") 2>>"$work/game.log" &
+    local game_pid=$!
+    pids+=("$game_pid")
+    local main brief t0 g0 b0 t1 g1 b1 failure=""
+
+    if ! "$x11" wait "Brantek 2000" 20000; then
+        failure="the main window did not appear"
+    else
+        main=$(xdotool search --onlyvisible --name '^Brantek 2000$' | head -n 1)
+        timeout 5 xdotool windowfocus --sync "$main" && timeout 5 xdotool key F2
+        if ! "$x11" wait "Misija 1" 10000; then
+            failure="the briefing \"Misija 1\" did not appear after F2"
+        fi
+    fi
+    if [ -z "$failure" ]; then
+        brief=$(xdotool search --onlyvisible --name '^Misija 1$' | head -n 1)
+        timeout 5 xdotool windowfocus --sync "$brief" && timeout 5 xdotool key Return
+        for _ in $(seq 100); do
+            [ -z "$(xdotool search --onlyvisible --name '^Misija 1$')" ] && break
+            sleep 0.05
+        done
+        timeout 5 xdotool windowfocus --sync "$main" && timeout 5 xdotool key Return
+        t0=$(now_ns); g0=$(cpu_ns "$game_pid"); b0=$(cpu_ns "$bare_pid")
+        if "$x11" wait "Poraz" 75000; then
+            t1=$(now_ns); g1=$(cpu_ns "$game_pid"); b1=$(cpu_ns "$bare_pid")
+        else
+            failure="no verdict (\"Poraz\") within 75 s of \"Napad\""
+        fi
+    fi
+    stop "$game_pid"
+    stop "$bare_pid"
+    if [ -n "$failure" ]; then
+        echo "battle CPU: not measured, $failure"
+        return
+    fi
+    awk -v g=$((g1 - g0)) -v b=$((b1 - b0)) -v w=$((t1 - t0)) 'BEGIN {
+        r = g / b
+        printf "battle CPU over %.1f s from \"Napad\" to \"Poraz\": game %.0f ms, bare 1 ms Qt timer %.0f ms, ratio %.3fx (target <= 0.3x: %s)\n",
+            w / 1e9, g / 1e6, b / 1e6, r, (r <= 0.3 ? "met" : "missed") }'
+}
+if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
+    real_battle
+else
+    echo "battle CPU: skipped (needs Xvfb, xdotool and bench_x11)"
+fi
+
+# Clock drift, verdict delay and the spawner tick, inside the game's windows.
+if [ "$have_x" -eq 1 ]; then
+    (cd "$work/data" && exec "$bin/bench_battle") 2>>"$work/battle.log"
+else
+    (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle") 2>>"$work/battle.log"
+fi
+exit 0

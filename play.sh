@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the game when needed and starts it in the folder of its pictures.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+build_game
+cd build/data
+exec ../brantek2000

@@ -1,0 +1,32 @@
+# Shared by play.sh and test.sh: installs missing Debian packages and builds the game.
+
+# Debian packages the game needs to build and run.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
+# What the tests need on top: a headless X server and its tools, sanitizers and
+# libFuzzer, the desktop-file validators and the Debian packager.
+TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils imagemagick
+               desktop-file-utils appstream dpkg-dev file)
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures once, then builds only what changed.
+build_game() {
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake --preset default
+    fi
+    cmake --build --preset default -j "$(nproc)"
+}

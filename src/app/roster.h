@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Form;
+}
+
+namespace app {
+
+// Every window of the game, created once in a fixed order: the main window
+// first (it becomes the main window and its creation handler runs before any
+// dialog exists), the 24 briefings, victory, defeat, and last the about
+// dialog. Each global reference is filled before the window's creation
+// handler runs. Destroying the roster destroys them all.
+class Roster
+{
+public:
+    Roster();
+    ~Roster();
+    Roster(const Roster &) = delete;
+    Roster &operator=(const Roster &) = delete;
+
+    // In creation order.
+    const std::vector<std::unique_ptr<platform::Form>> &windows() const { return m_windows; }
+
+private:
+    template<typename T, typename Reference, typename... Args>
+    void create(Reference *&reference, Args &&...args);
+
+    std::vector<std::unique_ptr<platform::Form>> m_windows;
+};
+
+} // namespace app

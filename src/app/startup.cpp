@@ -1,0 +1,31 @@
+#include "startup.h"
+
+#include "roster.h"
+
+#include "main_window/form1.h"
+#include "platform/failure.h"
+#include "platform/skull_icon.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace app {
+
+int run(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brantek2000"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("rs.brantek.Brantek2000"));
+    // The built-in skull stays the icon until the game's own icon file replaces it.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::skullIcon())));
+    platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+
+    Roster roster;
+    Form1->showMaximized();
+    QApplication::exec();
+    return 0;
+}
+
+} // namespace app

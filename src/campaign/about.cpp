@@ -1,0 +1,79 @@
+#include "about.h"
+
+#include "platform/failure.h"
+#include "platform/label.h"
+#include "platform/panel.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+TAboutBox *AboutBox = nullptr;
+
+namespace {
+constexpr QSize aboutClient{298, 213};
+constexpr QSize frame{2 * platform::Form::designBorder, 2 * platform::Form::designBorder + platform::Form::designCaption};
+} // namespace
+
+TAboutBox::TAboutBox()
+    : platform::Form{QStringLiteral("AboutBox"), QStringLiteral("Autor"), aboutClient + frame,
+                     platform::Position::ScreenCenter}
+{
+    // A fixed dialog frame: the window cannot be resized.
+    setFixedSize(aboutClient);
+    Panel1 = new platform::Panel(this, QStringLiteral("Panel1"), QSize(281, 161));
+    Panel1->move(8, 8);
+    ProductName = new platform::Label(Panel1, QStringLiteral("ProductName"), {8, 16},
+                                      QStringLiteral("Naziv proizvoda: Brantek 2000"));
+    Version = new platform::Label(Panel1, QStringLiteral("Version"), {8, 40}, QStringLiteral("Verzija: 1.0"));
+    Comments = new platform::Label(Panel1, QStringLiteral("Comments"), {8, 88},
+                                   QStringLiteral("Napomena: Nadamo se da vam se igra dopala. Vase primedbe, "
+                                                  "komentare i pohvale rado cemo procitati."));
+    // The note keeps its width and wraps over three lines.
+    Comments->setWordWrap(true);
+    Comments->setGeometry(8, 88, 264, 39);
+    Label1 = new platform::Label(Panel1, QStringLiteral("Label1"), {8, 136}, QStringLiteral("Autor: Brantek tim"));
+    OKButton = new QPushButton(QStringLiteral("Zatvori"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(111, 180, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this,
+            [this] { pressButton(platform::ModalResult::Ok, [this] { OKButtonClick(); }); });
+}
+
+void TAboutBox::FormCreate()
+{
+    setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Minimize));
+    setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Maximize));
+}
+
+void TAboutBox::OKButtonClick()
+{
+    closeForm();
+}
+
+TForm28::TForm28()
+    : platform::Form{QStringLiteral("Form28"), QStringLiteral("Brantek 2000 - Pomoc"), QSize(433, 290),
+                     platform::Position::MainFormCenter}
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Pomoc1 = MainMenu1->addMenu(QStringLiteral("Pomoc"));
+    Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
+    Izlaz1 = Pomoc1->addAction(QStringLiteral("Izlaz"));
+    Izlaz1->setObjectName(QStringLiteral("Izlaz1"));
+    connect(Izlaz1, &QAction::triggered, this, [this] { platform::guarded([this] { Izlaz1Click(); }); });
+    layout->setMenuBar(MainMenu1);
+    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setOpenLinks(false);
+    layout->addWidget(WebBrowser1);
+}
+
+void TForm28::Izlaz1Click()
+{
+    closeForm();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QList>
+
+namespace picture {
+
+// Decodes every image of a Windows icon file. Throws picture::Error.
+QList<QImage> readIcon(QByteArrayView file);
+
+} // namespace picture

@@ -1,0 +1,50 @@
+#include "metafile.h"
+
+#include "metafile_data.h"
+#include "metafile_parse.h"
+#include "metafile_player.h"
+
+#include <QtEndian>
+
+namespace picture {
+
+namespace {
+
+// An enhanced metafile opens with its header record (type 1), whose signature
+// field at byte 40 reads " EMF". Anything else must be a placeable metafile.
+bool looksEnhanced(QByteArrayView file)
+{
+    constexpr qsizetype shortest = 100;
+    constexpr uint32_t headerRecord = 1;
+    constexpr qsizetype signatureOffset = 40;
+    return file.size() > shortest && qFromLittleEndian<uint32_t>(file.data()) == headerRecord
+        && file.sliced(signatureOffset, 4) == QByteArrayView(" EMF");
+}
+
+} // namespace
+
+Metafile Metafile::read(QByteArrayView file)
+{
+    Metafile metafile;
+    metafile.d = std::make_shared<const Data>(looksEnhanced(file) ? gdi::readEnhanced(file)
+                                                                  : gdi::readPlaceable(file));
+    return metafile;
+}
+
+QSize Metafile::size() const
+{
+    return d ? d->size : QSize();
+}
+
+bool Metafile::isEnhanced() const
+{
+    return d && d->enhanced;
+}
+
+void Metafile::play(QPainter &painter, const QRectF &target) const
+{
+    if (d)
+        gdi::play(*d, painter, target);
+}
+
+} // namespace picture

@@ -1,0 +1,137 @@
+#include "form.h"
+
+#include "failure.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+Form *theMainForm = nullptr;
+} // namespace
+
+QFont designFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+Form::Form(const QString &name, const QString &caption, QSize outerSize, Position position)
+    : m_position{position}
+    , m_outerSize{outerSize}
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFont(designFont());
+    setSizeGripEnabled(false);
+    setBorderIcons(m_borderIcons);
+    resize(outerSize - QSize(2 * designBorder, 2 * designBorder + designCaption));
+}
+
+void Form::setBorderIcons(BorderIcons icons)
+{
+    m_borderIcons = icons;
+    Qt::WindowFlags flags = (theMainForm && theMainForm != this ? Qt::Dialog : Qt::Window)
+                            | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons & BorderIcon::SystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons & BorderIcon::Minimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (icons & BorderIcon::Maximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
+}
+
+ModalResult Form::showModal()
+{
+    m_modalResult = ModalResult::None;
+    if (!m_shownBefore) {
+        placeForFirstShowing();
+        m_shownBefore = true;
+    }
+    // Keep the dialog above the main window and let the window manager know whose it is.
+    if (theMainForm && theMainForm != this) {
+        winId();
+        if (QWindow *handle = windowHandle())
+            handle->setTransientParent(theMainForm->windowHandle());
+    }
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    return m_modalResult;
+}
+
+void Form::placeForFirstShowing()
+{
+    QRect over;
+    if (m_position == Position::MainFormCenter && theMainForm && theMainForm != this)
+        over = theMainForm->frameGeometry();
+    else if (m_position == Position::ScreenCenter && screen())
+        over = screen()->geometry();
+    else
+        return;
+    // Halves truncate toward zero, and a window never starts off the top or left edge.
+    const int left = over.left() + (over.width() - m_outerSize.width()) / 2;
+    const int top = over.top() + (over.height() - m_outerSize.height()) / 2;
+    move(std::max(left, 0), std::max(top, 0));
+}
+
+void Form::closeForm()
+{
+    if (isModal() && isVisible()) {
+        m_modalResult = ModalResult::Cancel;
+        done(int(ModalResult::Cancel));
+    } else {
+        close();
+    }
+}
+
+void Form::pressButton(ModalResult result, const std::function<void()> &handler)
+{
+    m_modalResult = result;
+    guarded(handler);
+    if (isModal() && isVisible() && m_modalResult != ModalResult::None)
+        done(int(m_modalResult));
+}
+
+Form *Form::mainForm()
+{
+    return theMainForm;
+}
+
+void Form::setMainForm(Form *form)
+{
+    theMainForm = form;
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // No button of the game has the cancel role, so Escape closes nothing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (this == theMainForm) {
+        // Closing the main window ends the game at once, without a question.
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
+    // The close box ends a modal showing like a button would, but runs no handler.
+    m_modalResult = ModalResult::Cancel;
+    QDialog::closeEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QFlags>
+
+#include <functional>
+
+namespace platform {
+
+enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+enum class BorderIcon { SystemMenu = 0x1, Minimize = 0x2, Maximize = 0x4 };
+Q_DECLARE_FLAGS(BorderIcons, BorderIcon)
+
+// Where a window appears when it is first shown.
+enum class Position { Designed, MainFormCenter, ScreenCenter };
+
+// The font the game's windows were laid out in: 8 points at 96 dots per inch,
+// an 11-pixel character height, in a free sans face of similar metrics.
+QFont designFont();
+
+// Every window of the game: the main window and the dialogs. Sizes are the
+// designed outer sizes (frame and title bar included); the client area is
+// what a classic desktop frame leaves of them.
+class Form : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form(const QString &name, const QString &caption, QSize outerSize, Position position);
+
+    // The classic frame the layouts were measured with: 4-pixel borders and a
+    // 19-pixel title bar (and a 19-pixel menu bar where there is one).
+    static constexpr int designBorder = 4;
+    static constexpr int designCaption = 19;
+    static constexpr int designMenuBar = 19;
+
+    BorderIcons borderIcons() const { return m_borderIcons; }
+    void setBorderIcons(BorderIcons icons);
+
+    // Shows the window modally and returns when it has closed. Every other
+    // window takes no input meanwhile.
+    ModalResult showModal();
+    ModalResult modalResult() const { return m_modalResult; }
+
+    // Closes the window: a modal showing ends with the cancel result, the main
+    // window ends the game.
+    void closeForm();
+
+    // A button press that carries a modal result: the result is set first,
+    // then the handler runs, and the modal showing ends once it has returned,
+    // whether it finished or failed.
+    void pressButton(ModalResult result, const std::function<void()> &handler);
+
+    static Form *mainForm();
+    static void setMainForm(Form *form);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void placeForFirstShowing();
+
+    BorderIcons m_borderIcons{BorderIcon::SystemMenu, BorderIcon::Minimize, BorderIcon::Maximize};
+    ModalResult m_modalResult{ModalResult::None};
+    Position m_position;
+    QSize m_outerSize;
+    bool m_shownBefore{false};
+};
+
+} // namespace platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(platform::BorderIcons)

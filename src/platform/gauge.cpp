@@ -1,0 +1,90 @@
+#include "gauge.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace platform {
+
+Gauge::Gauge(QWidget *parent, const QString &name, QColor foreColor)
+    : QWidget{parent}
+    , m_foreColor{foreColor}
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    changed();
+}
+
+void Gauge::setMinValue(int32_t value)
+{
+    if (value == m_min)
+        return;
+    m_min = value;
+    m_progress = std::max(m_progress, m_min);
+    changed();
+}
+
+void Gauge::setMaxValue(int32_t value)
+{
+    if (value == m_max)
+        return;
+    m_max = value;
+    m_progress = std::min(m_progress, m_max);
+    changed();
+}
+
+void Gauge::setProgress(int32_t value)
+{
+    const int32_t clamped = std::clamp(value, std::min(m_min, m_max), std::max(m_min, m_max));
+    if (clamped == m_progress)
+        return;
+    m_progress = clamped;
+    changed();
+}
+
+void Gauge::addProgress(int32_t value)
+{
+    setProgress(int32_t(std::clamp<int64_t>(int64_t(m_progress) + value, INT32_MIN, INT32_MAX)));
+}
+
+int Gauge::percentDone() const
+{
+    const int64_t range = int64_t(m_max) - m_min;
+    if (range == 0)
+        return 0;
+    return int(100 * (int64_t(m_progress) - m_min) / range);
+}
+
+void Gauge::changed()
+{
+    setAccessibleName(QStringLiteral("%1%").arg(percentDone()));
+    update();
+}
+
+void Gauge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect frame = rect();
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+
+    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    const int64_t range = int64_t(m_max) - m_min;
+    const int filled = range == 0 ? 0 : int(inside.width() * (int64_t(m_progress) - m_min) / range);
+    const QRect fill(inside.topLeft(), QSize(std::clamp(filled, 0, inside.width()), inside.height()));
+    painter.fillRect(fill, m_foreColor);
+
+    // The text inverts what it covers: black over the white part, the inverse
+    // of the fill colour over the filled part.
+    const QString text = QStringLiteral("%1%").arg(percentDone());
+    const QColor inverse(255 - m_foreColor.red(), 255 - m_foreColor.green(), 255 - m_foreColor.blue());
+    painter.setClipRect(inside.adjusted(fill.width(), 0, 0, 0));
+    painter.setPen(Qt::black);
+    painter.drawText(inside, Qt::AlignCenter, text);
+    painter.setClipRect(fill);
+    painter.setPen(inverse);
+    painter.drawText(inside, Qt::AlignCenter, text);
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace platform {
+
+// A horizontal progress bar with a one-pixel frame, a white background, a
+// filled part growing from the left and the percentage centred on it, drawn
+// inverted over what lies beneath.
+class Gauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Gauge(QWidget *parent, const QString &name, QColor foreColor);
+
+    int32_t minValue() const { return m_min; }
+    int32_t maxValue() const { return m_max; }
+    int32_t progress() const { return m_progress; }
+    void setMinValue(int32_t value);
+    void setMaxValue(int32_t value);
+    void setProgress(int32_t value);
+    void addProgress(int32_t value);
+
+    // trunc(100 * (progress - min) / (max - min)), 0 for an empty range.
+    int percentDone() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void changed();
+
+    int32_t m_min{0};
+    int32_t m_max{100};
+    int32_t m_progress{0};
+    QColor m_foreColor;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "picture/picture.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// A picture control: draws its whole picture stretched into its rectangle.
+// A bitmap is opaque; a metafile is played over whatever lies beneath. A
+// hidden control is not drawn and takes no clicks.
+class Image : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Image(QWidget *parent, const QString &name, QRect geometry);
+
+    // Reads the file afresh and replaces the picture only when the whole file
+    // has been read; otherwise throws picture::Error and keeps the old one.
+    void loadFromFile(const QString &fileName);
+
+    const picture::Picture &picture() const { return m_picture; }
+    void setPicture(picture::Picture picture);
+
+    // Set for controls that react to clicks; the click rules live in ClickTracker.
+    void setOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
+    bool isClickable() const { return bool(m_onClick); }
+    void click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    picture::Picture m_picture;
+    std::function<void()> m_onClick;
+    // A bitmap scaled once per size and pixel ratio, not on every paint.
+    QPixmap m_scaled;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "label.h"
+
+namespace platform {
+
+namespace {
+constexpr int designHeight = 13;
+} // namespace
+
+Label::Label(QWidget *parent, const QString &name, QPoint position, const QString &caption, bool visible)
+    : QLabel{parent}
+{
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    move(position);
+    setCaption(caption);
+    setVisible(visible);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    setText(caption);
+    setAccessibleName(caption);
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(caption), std::max(designHeight, metrics.height()));
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#include "panel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace platform {
+
+Panel::Panel(QWidget *parent, const QString &name, QSize size)
+    : QFrame{parent}
+{
+    setObjectName(name);
+    resize(size);
+}
+
+void Panel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    qDrawShadeRect(&painter, rect(), palette(), true, 1);
+    qDrawShadeRect(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+}
+
+} // namespace platform

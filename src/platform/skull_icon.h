@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+
+namespace platform {
+
+// The game's own icon, built into the program: a grey-and-white skull with
+// green eyes on a transparent background, 32 x 32 in the classic 16 colours.
+// It is the window icon until "Ikona.ico" is loaded, and for the whole run if
+// that file cannot be read.
+QImage skullIcon();
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#include "random.h"
+
+#include <chrono>
+
+namespace rules {
+
+uint32_t millisecondsSinceUtcMidnight()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    return uint32_t(duration_cast<milliseconds>(now - floor<days>(now)).count());
+}
+
+} // namespace rules

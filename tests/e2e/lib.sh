@@ -1,0 +1,433 @@
+# Shared by the end-to-end tests, sourced by each of them: a private X server
+# with a window manager, the game started in a scratch copy of its picture
+# folder, real key and mouse events, and ways to read the game's windows and
+# screen.
+#
+# Environment (set by tests/e2e/CMakeLists.txt):
+#   BRANTEK_GAME   the game's executable
+#   BRANTEK_DATA   the folder of its 31 picture files
+#   SCREEN_PROBE   the screen reader built beside the tests (screen_probe.cpp)
+#   E2E_OUTPUT     where a failing test leaves its last screenshot (optional)
+
+# The variables set here (geometry, targets) are read by the tests that source this file.
+# shellcheck disable=SC2034
+set -euo pipefail
+
+: "${BRANTEK_GAME:?BRANTEK_GAME must name the game executable}"
+: "${BRANTEK_DATA:?BRANTEK_DATA must name the picture folder}"
+: "${SCREEN_PROBE:?SCREEN_PROBE must name the screen_probe executable}"
+
+E2E_NAME=$(basename "$0" .sh)
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brantek-e2e-$E2E_NAME.XXXXXX")
+E2E_START_MS=$(date +%s%3N)
+XVFB_PID=
+WM_PID=
+GAME_PID=
+GAME_STATUS=
+LAST_PRESS_MS=0
+
+# Screen of the private X server; the game's window is laid out for at least 745 x 498.
+readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
+
+# The status panel: 77 pixels high at the bottom of the client area, the
+# 20-pixel gauge above it; the battlefield is everything above the gauge.
+readonly PANEL_HEIGHT=77 GAUGE_HEIGHT=20
+# Numbers of the statistics ("Oboreno:", "Pobede:", "Borbeni sati:"), at these places in the panel.
+readonly LABEL_LEFT=736
+declare -rA LABEL_TOP=([Label9]=24 [Label10]=40 [Label13]=56)
+# Target slots: 129 x 81 at x = 40 + 144 c in the client area.
+readonly SLOT_WIDTH=129 SLOT_LEFT=40 SLOT_PITCH=144
+# Qt's double-click time is 400 ms; presses further apart than this never pair up.
+readonly DOUBLE_CLICK_GAP_MS=550
+
+for tool in Xvfb openbox xdotool wmctrl xprop xwininfo xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+log() {
+    local now
+    now=$(date +%s%3N)
+    printf '[%s %6.1fs] %s\n' "$E2E_NAME" "$(( now - E2E_START_MS ))e-3" "$*" >&2
+}
+
+fail() {
+    log "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ]; then
+        log "windows on screen:"
+        wmctrl -l >&2 || true
+        if [ -n "${E2E_OUTPUT:-}" ] && mkdir -p "$E2E_OUTPUT" \
+            && "$SCREEN_PROBE" grab "$E2E_OUTPUT/$E2E_NAME-failure.png" 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT"; then
+            log "screenshot: $E2E_OUTPUT/$E2E_NAME-failure.png"
+        fi
+    fi
+    exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+cleanup() {
+    local pid
+    for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+# The game and the tools see only what this test gives them.
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
+      QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE XDG_CURRENT_DESKTOP DESKTOP_SESSION \
+      KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID WAYLAND_DISPLAY XAUTHORITY DISPLAY
+export QT_QPA_PLATFORM=xcb
+export HOME="$E2E_TMP/home"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Starts Xvfb on a display number nobody uses (never :0) and Openbox on it.
+# Tests run side by side, so a number taken meanwhile by another test just
+# means trying the next one.
+start_display() {
+    local attempt display
+    for attempt in $(seq 1 30); do
+        display=$(( 100 + (RANDOM + $$ + attempt * 37) % 800 ))
+        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+        Xvfb ":$display" -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset -s 0 -dpms \
+            >"$E2E_TMP/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        local _
+        for _ in $(seq 1 100); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+                export DISPLAY=":$display"
+                log "X server on $DISPLAY"
+                start_window_manager
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    done
+    cat "$E2E_TMP/xvfb.log" >&2 || true
+    fail "could not start Xvfb on any display"
+}
+
+start_window_manager() {
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    WM_PID=$!
+    local _
+    for _ in $(seq 1 100); do
+        if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
+            return 0
+        fi
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$E2E_TMP/openbox.log" >&2 || true
+    fail "Openbox did not start"
+}
+
+# A fresh copy of the picture folder, for a test to take files away from.
+GAME_DIR="$E2E_TMP/game"
+mkdir -p "$GAME_DIR"
+cp "$BRANTEK_DATA"/* "$GAME_DIR/"
+
+start_game() {
+    (cd "$GAME_DIR" && exec "$BRANTEK_GAME") >"$E2E_TMP/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+    log "game started (pid $GAME_PID)"
+}
+
+# True while the game runs; a game that has ended but is not reaped yet (a zombie) does not.
+game_running() {
+    [ -n "$GAME_PID" ] || return 1
+    local state
+    state=$(ps -o stat= -p "$GAME_PID" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "${state:0:1}" != Z ]
+}
+
+# Waits until the game has ended and stores its exit code in GAME_STATUS.
+wait_for_exit() {
+    local timeout_s=$1 deadline
+    deadline=$(( $(now_ms) + timeout_s * 1000 ))
+    while game_running; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the game is still running ${timeout_s}s later"
+        sleep 0.05
+    done
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=
+    log "game ended with exit code $GAME_STATUS"
+}
+
+# Mapped top-level windows of the game, as "ID TITLE" lines (the window
+# manager's list: what the player sees on the screen).
+game_windows() {
+    local list id title attempt
+    # wmctrl gives up when a window goes away while it reads the list; ask again.
+    for attempt in 1 2 3 4 5; do
+        list=$(wmctrl -l 2>/dev/null) && break
+        list=
+        sleep 0.05
+    done
+    [ -n "$list" ] || return 0
+    while read -r id _ _ title; do
+        printf '%d %s\n' "$id" "$title"
+    done <<<"$list"
+}
+
+# Prints the ids of the viewable windows titled exactly TITLE.
+find_windows() {
+    local title=$1 id
+    for id in $(game_windows | awk -v t="$title" '{ id = $1; $1 = ""; sub(/^ /, ""); if ($0 == t) print id }'); do
+        window_viewable "$id" && echo "$id"
+    done
+    return 0
+}
+
+# Prints the id of the one viewable window titled exactly TITLE, waiting up to TIMEOUT seconds.
+wait_for_window() {
+    local title=$1 timeout_s=${2:-10} deadline ids
+    deadline=$(( $(now_ms) + timeout_s * 1000 ))
+    while :; do
+        ids=$(find_windows "$title")
+        if [ -n "$ids" ]; then
+            [ "$(wc -l <<<"$ids")" -eq 1 ] || fail "more than one window titled \"$title\""
+            echo "$ids"
+            return 0
+        fi
+        game_running || fail "the game ended while waiting for \"$title\""
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no window titled \"$title\" within ${timeout_s}s"
+        sleep 0.05
+    done
+}
+
+window_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+wait_until_gone() {
+    local id=$1 what=$2 timeout_s=${3:-5} deadline
+    deadline=$(( $(now_ms) + timeout_s * 1000 ))
+    while window_viewable "$id"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$what is still on the screen ${timeout_s}s later"
+        sleep 0.05
+    done
+}
+
+# Waits until TEXT shows in the window's area (drawn in the default dialog font).
+expect_text() {
+    local id=$1 text=$2 deadline result
+    deadline=$(( $(now_ms) + 3000 ))
+    while :; do
+        window_geometry "$id"
+        result=$("$SCREEN_PROBE" text "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H" "$text") && return 0
+        [ "$(now_ms)" -lt "$deadline" ] || fail "\"$text\" is not written in window $id: $result"
+        sleep 0.1
+    done
+}
+
+# Waits until the window manager reports window ID as the active one, so that keys reach it.
+wait_until_active() {
+    local id=$1 what=$2 deadline
+    deadline=$(( $(now_ms) + 5000 ))
+    while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$id" ]; do
+        game_running || fail "the game ended while waiting for $what to get the keyboard focus"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$what did not get the keyboard focus"
+        sleep 0.05
+    done
+}
+
+# Sets WIN_X WIN_Y WIN_W WIN_H: the window's own area, without the frame, in screen pixels.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$1") || fail "window $1 is gone"
+    WIN_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    WIN_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+    WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+}
+
+# Sets OUTER_X OUTER_Y OUTER_W OUTER_H: the window with the frame the window manager put around it.
+outer_geometry() {
+    local left right top bottom
+    window_geometry "$1"
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    [ -n "$bottom" ] || fail "window $1 has no frame extents"
+    OUTER_X=$(( WIN_X - left ))
+    OUTER_Y=$(( WIN_Y - top ))
+    OUTER_W=$(( WIN_W + left + right ))
+    OUTER_H=$(( WIN_H + top + bottom ))
+}
+
+# Waits until the window manager has maximised window ID over the whole screen.
+wait_until_maximised() {
+    local id=$1 deadline state
+    deadline=$(( $(now_ms) + 5000 ))
+    while :; do
+        state=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)
+        if grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state" && grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state"; then
+            outer_geometry "$id"
+            [ "$OUTER_X" -eq 0 ] && [ "$OUTER_Y" -eq 0 ] && [ "$OUTER_W" -eq "$SCREEN_WIDTH" ] \
+                && [ "$OUTER_H" -eq "$SCREEN_HEIGHT" ] && return 0
+            state="$state; covers ${OUTER_W}x${OUTER_H}+${OUTER_X}+${OUTER_Y}"
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the main window is not maximised: $state"
+        sleep 0.05
+    done
+}
+
+# Takes the main window's geometry: sets MAIN_ID, PANEL_X, PANEL_Y, FIELD
+# (X Y W H of the battlefield above the gauge, the menu bar included), and
+# MISSION_TEXTS and STATISTICS (X Y W H of the two text areas of the panel).
+# The client area ends at the window's bottom edge, so the panel and the
+# gauge are found from there, whatever the height of the menu bar.
+main_window_layout() {
+    MAIN_ID=$1
+    window_geometry "$MAIN_ID"
+    PANEL_X=$WIN_X
+    PANEL_Y=$(( WIN_Y + WIN_H - PANEL_HEIGHT ))
+    FIELD=("$WIN_X" "$WIN_Y" "$WIN_W" $(( WIN_H - PANEL_HEIGHT - GAUGE_HEIGHT )))
+    # Inside the panel's bevels: the mission texts left of the flags, the statistics right of them.
+    MISSION_TEXTS=($(( PANEL_X + 2 )) $(( PANEL_Y + 2 )) 229 $(( PANEL_HEIGHT - 4 )))
+    STATISTICS=($(( PANEL_X + 640 )) $(( PANEL_Y + 2 )) $(( WIN_W - 643 )) $(( PANEL_HEIGHT - 4 )))
+}
+
+# Prints the number that a statistics label (Label9, Label10 or Label13) shows now.
+read_label() {
+    local name=$1 reading
+    reading=$("$SCREEN_PROBE" number $(( PANEL_X + LABEL_LEFT - 2 )) $(( PANEL_Y + LABEL_TOP[$name] - 2 )) 44 16 200) \
+        || fail "$name cannot be read: $reading"
+    echo "$reading"
+}
+
+# Waits until a statistics label shows VALUE.
+expect_label() {
+    local name=$1 value=$2 timeout_ms=${3:-3000} deadline reading
+    deadline=$(( $(now_ms) + timeout_ms ))
+    while :; do
+        reading=$(read_label "$name")
+        [ "$reading" = "$value" ] && return 0
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$name shows $reading, expected $value"
+        sleep 0.05
+    done
+}
+
+# Waits until a statistics label shows a number above VALUE; prints it.
+expect_label_above() {
+    local name=$1 value=$2 timeout_ms=${3:-3000} deadline reading
+    deadline=$(( $(now_ms) + timeout_ms ))
+    while :; do
+        reading=$(read_label "$name")
+        if [ "$reading" -gt "$value" ]; then
+            echo "$reading"
+            return 0
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$name still shows $reading, expected more than $value"
+        sleep 0.05
+    done
+}
+
+# Checks that a statistics label shows VALUE now and still shows it a moment later.
+expect_label_stays() {
+    local name=$1 value=$2 reading
+    reading=$(read_label "$name")
+    [ "$reading" = "$value" ] || fail "$name shows $reading, expected it to stay $value"
+    sleep 0.3
+    reading=$(read_label "$name")
+    [ "$reading" = "$value" ] || fail "$name changed to $reading, expected it to stay $value"
+}
+
+key() {
+    xdotool key --clearmodifiers "$@"
+}
+
+# Presses of the left button, at least the double-click time apart unless a
+# test wants a double click.
+before_press() {
+    local wait_ms=$(( LAST_PRESS_MS + DOUBLE_CLICK_GAP_MS - $(now_ms) ))
+    [ "$wait_ms" -le 0 ] || sleep "$(( wait_ms ))e-3"
+}
+
+click_at() {
+    before_press
+    xdotool mousemove "$1" "$2" click 1
+    LAST_PRESS_MS=$(now_ms)
+}
+
+press_at() {
+    before_press
+    xdotool mousemove "$1" "$2" mousedown 1
+    LAST_PRESS_MS=$(now_ms)
+}
+
+release_at() {
+    xdotool mousemove "$1" "$2" mouseup 1
+}
+
+# The battlefield with no target on it, to find targets against; taken once
+# it stays the same (a closed dialog's place repainted).
+grab_empty_field() {
+    EMPTY_FIELD="$E2E_TMP/empty-field.png"
+    local attempt
+    for attempt in $(seq 1 20); do
+        "$SCREEN_PROBE" grab "$EMPTY_FIELD" "${FIELD[@]}" || fail "cannot grab the screen"
+        sleep 0.2
+        "$SCREEN_PROBE" same "$EMPTY_FIELD" "${FIELD[@]}" >/dev/null && return 0
+    done
+    fail "the battlefield keeps changing before the battle"
+}
+
+# Waits until the battlefield changes and shows one target, which has thus
+# just appeared; sets TARGET to its box ("X Y W H") and TARGET_X TARGET_Y to
+# its middle.
+wait_for_target() {
+    local timeout_ms=${1:-4000} box x y w h
+    box=$("$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --timeout "$timeout_ms") || fail "$box"
+    TARGET=$box
+    read -r x y w h <<<"$box"
+    TARGET_X=$(( x + w / 2 ))
+    TARGET_Y=$(( y + h / 2 ))
+}
+
+# Prints the box of the target shown now; fails when none is shown.
+current_target() {
+    "$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --now --timeout 200
+}
+
+# Sets SLOT_X: the left edge of the slot that the target box TARGET lies in.
+target_slot() {
+    local x y w h column
+    read -r x y w h <<<"$TARGET"
+    column=$(( (x - WIN_X - SLOT_LEFT) / SLOT_PITCH ))
+    SLOT_X=$(( WIN_X + SLOT_LEFT + SLOT_PITCH * column ))
+    (( x >= SLOT_X && x + w <= SLOT_X + SLOT_WIDTH )) \
+        || fail "the target at $TARGET does not lie in a slot column (slots at x = 40 + 144 c)"
+}
+
+# Starts the game and waits for its main window, maximised and active; sets MAIN_ID and the layout.
+open_main_window() {
+    start_game
+    local id
+    id=$(wait_for_window "Brantek 2000" 20)
+    wait_until_maximised "$id"
+    main_window_layout "$id"
+    wait_until_active "$MAIN_ID" "the main window"
+}
+
+# "Nova" (F2), then "Start" in the mission 1 briefing (Enter): the game is ready for "Napad".
+new_game() {
+    key F2
+    BRIEFING_ID=$(wait_for_window "Misija 1")
+    wait_until_active "$BRIEFING_ID" "the briefing \"Misija 1\""
+    key Return
+    wait_until_gone "$BRIEFING_ID" "the briefing \"Misija 1\""
+    wait_until_active "$MAIN_ID" "the main window"
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A 60-second battle without a hit is lost: the dialog "Poraz" shows with "Borbeni sati:" at 60 and "Oboreno:" at 0, and after Enter the main window takes commands again.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+open_main_window
+new_game
+key Return
+expect_label_above Label13 0 >/dev/null
+
+log "a battle without a hit"
+deadline=$(( $(now_ms) + 80000 ))
+while :; do
+    defeat=$(find_windows "Poraz")
+    [ -z "$defeat" ] || break
+    [ -z "$(find_windows "Misija 2")" ] || fail "a battle without a hit was won"
+    game_running || fail "the game ended during the battle"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no dialog \"Poraz\" 80s after \"Napad\" (clock at $(read_label Label13))"
+    sleep 0.5
+done
+log "\"Poraz\" is up"
+[ "$(wc -l <<<"$defeat")" -eq 1 ] || fail "more than one window titled \"Poraz\""
+xprop -id "$defeat" _NET_WM_STATE | grep -q '_NET_WM_STATE_MODAL' || fail "\"Poraz\" is not modal"
+wait_until_active "$defeat" "\"Poraz\""
+expect_label_stays Label13 60
+expect_label_stays Label9 0
+[ "$(game_windows | wc -l)" -eq 2 ] || fail "expected the main window and \"Poraz\", saw: $(game_windows)"
+
+log "Enter closes it"
+key Return
+wait_until_gone "$defeat" "\"Poraz\""
+wait_until_active "$MAIN_ID" "the main window"
+game_running || fail "closing \"Poraz\" ended the game"
+# The main window takes commands: F2 opens a new game's briefing.
+new_game
+key F12
+wait_for_exit 5
+[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+log "passed"

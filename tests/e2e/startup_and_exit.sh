@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Start-up shows the main window "Brantek 2000" alone, maximised, without minimise and maximise boxes, its counters at 0; F12, the close box and F12 in a battle end the game with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+
+log "start-up"
+# open_main_window fails unless the main window shows maximised over the whole screen.
+open_main_window
+windows=$(game_windows)
+[ "$(wc -l <<<"$windows")" -eq 1 ] || fail "expected the main window alone, saw: $windows"
+# The title bar it asks the window manager for (Motif hints): neither a minimise nor a maximise box.
+hints=$(xprop -id "$MAIN_ID" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
+read -r flags functions decorations _ <<<"$hints"
+(( (flags & 1) && !(functions & 0x19) && (functions & 0x20) )) || fail "the main window may be minimised or maximised (_MOTIF_WM_HINTS $hints)"
+(( (flags & 2) && !(decorations & 0x61) )) || fail "the main window's title bar has more than a close box (_MOTIF_WM_HINTS $hints)"
+for label in Label9 Label10 Label13; do
+    expect_label_stays "$label" 0
+done
+
+log "F12"
+key F12
+wait_for_exit 5
+[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+
+log "the close box"
+open_main_window
+# The window manager's close: it asks the window to close (WM_DELETE_WINDOW).
+wmctrl -i -c "$MAIN_ID"
+wait_for_exit 5
+[ "$GAME_STATUS" -eq 0 ] || fail "the close box ended the game with exit code $GAME_STATUS"
+
+log "F12 in the middle of a battle"
+open_main_window
+new_game
+key Return
+expect_label_above Label13 0 >/dev/null
+key F12
+wait_for_exit 5
+[ "$GAME_STATUS" -eq 0 ] || fail "F12 in a battle ended the game with exit code $GAME_STATUS"
+log "passed"

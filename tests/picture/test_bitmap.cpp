@@ -1,0 +1,301 @@
+// A bitmap file decodes to exactly its pixels, or is refused with the message the error box shows.
+
+#include <QTest>
+
+#include "fixtures.h"
+#include "picture/bitmap.h"
+#include "picture/error.h"
+
+#include <cstdint>
+#include <limits>
+
+using fixture::BitmapFile;
+using fixture::bytes;
+using fixture::Dib;
+using fixture::refusal;
+
+namespace {
+
+const QRgb black = qRgb(0, 0, 0);
+const QRgb red = qRgb(255, 0, 0);
+const QRgb green = qRgb(0, 255, 0);
+const QRgb blue = qRgb(0, 0, 255);
+const QRgb white = qRgb(255, 255, 255);
+
+QByteArray file(const Dib &dib)
+{
+    return BitmapFile{dib}.bytes();
+}
+
+const QString notValid = QString::fromLatin1(picture::message::bitmapNotValid);
+const QString streamRead = QString::fromLatin1(picture::message::streamRead);
+const QString tooLarge = QString::fromLatin1(picture::message::tooLarge);
+
+} // namespace
+
+class TestBitmap : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodes_data();
+    void decodes();
+    void refuses_data();
+    void refuses();
+    void readsPackedDib_data();
+    void readsPackedDib();
+    void readsSplitDib();
+    void sizeComesFromHeaderAlone();
+    void dibFaultsTakeTheCarriersMessage();
+};
+
+void TestBitmap::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QList<QRgb>>("pixels");
+
+    const int rgb = QImage::Format_RGB32;
+    const int argb = QImage::Format_ARGB32;
+
+    QTest::newRow("1 bit, bottom row first, rows padded to 4 bytes")
+        << file({.width = 3, .height = 2, .bitCount = 1, .colours = {red, blue},
+                 .pixels = bytes({0b1010'0000, 0, 0, 0, 0b0100'0000, 0, 0, 0})})
+        << QSize(3, 2) << rgb << QList<QRgb>{red, blue, red, blue, red, blue};
+    QTest::newRow("2 bits")
+        << file({.width = 4, .bitCount = 2, .colours = {red, green, blue, white},
+                 .pixels = bytes({0b00'01'10'11, 0, 0, 0})})
+        << QSize(4, 1) << rgb << QList<QRgb>{red, green, blue, white};
+    QTest::newRow("4 bits, odd width")
+        << file({.width = 3, .bitCount = 4, .colours = {black, red, green, blue},
+                 .pixels = bytes({0x12, 0x30, 0, 0})})
+        << QSize(3, 1) << rgb << QList<QRgb>{red, green, blue};
+    QTest::newRow("8 bits, colour table shorter than 256")
+        << file({.width = 2, .bitCount = 8, .colourCount = 3, .colours = {red, green, blue},
+                 .pixels = bytes({2, 0, 0, 0})})
+        << QSize(2, 1) << rgb << QList<QRgb>{blue, red};
+    QTest::newRow("24 bits, blue green red, rows padded")
+        << file({.width = 2, .height = 2, .bitCount = 24,
+                 .pixels = bytes({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})})
+        << QSize(2, 2) << rgb << QList<QRgb>{blue, white, red, green};
+    QTest::newRow("32 bits, fourth byte unused")
+        << file({.bitCount = 32, .pixels = bytes({0x11, 0x22, 0x33, 0x99})})
+        << QSize(1, 1) << rgb << QList<QRgb>{qRgb(0x33, 0x22, 0x11)};
+    QTest::newRow("16 bits, five per channel, scaled to full range")
+        << file({.width = 3, .bitCount = 16, .pixels = bytes({0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0})})
+        << QSize(3, 1) << rgb << QList<QRgb>{white, red, qRgb(0, 0, 8)};
+    QTest::newRow("16 bits, 5-6-5 bitfields")
+        << file({.width = 2, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F, 0},
+                 .pixels = bytes({0x00, 0xF8, 0xE0, 0x07})})
+        << QSize(2, 1) << rgb << QList<QRgb>{red, green};
+    QTest::newRow("32-bit bitfields with alpha inside a 56-byte header")
+        << file({.headerSize = 56, .bitCount = 32, .compression = 3,
+                 .masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+                 .pixels = bytes({0x80, 0x33, 0x22, 0x11})})
+        << QSize(1, 1) << argb << QList<QRgb>{qRgba(0x11, 0x22, 0x33, 0x80)};
+    QTest::newRow("alpha bitfields code after a 40-byte header")
+        << file({.bitCount = 32, .compression = 6, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                 .pixels = bytes({0x33, 0x22, 0x11, 0x80})})
+        << QSize(1, 1) << argb << QList<QRgb>{qRgba(0x11, 0x22, 0x33, 0x80)};
+    QTest::newRow("negative height, top row first")
+        << file({.height = -2, .pixels = bytes({0, 0, 255, 0, 0, 255, 0, 0})})
+        << QSize(1, 2) << rgb << QList<QRgb>{red, green};
+    QTest::newRow("OS/2 core header, three-byte colours, table cut by the pixel offset")
+        << file({.headerSize = 12, .width = 2, .bitCount = 8, .colours = {red, green},
+                 .pixels = bytes({1, 0, 0, 0})})
+        << QSize(2, 1) << rgb << QList<QRgb>{green, red};
+    QTest::newRow("OS/2 2.x 16-byte header")
+        << file({.headerSize = 16, .width = 2, .bitCount = 8, .colours = {red, green},
+                 .pixels = bytes({0, 1, 0, 0})})
+        << QSize(2, 1) << rgb << QList<QRgb>{red, green};
+    QTest::newRow("v5 header, plain RGB ignores the mask fields")
+        << file({.headerSize = 124, .bitCount = 32, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+                 .pixels = bytes({0x11, 0x22, 0x33, 0x44})})
+        << QSize(1, 1) << rgb << QList<QRgb>{qRgb(0x33, 0x22, 0x11)};
+    // Bottom row: a run of two. Middle row: a literal of three, padded to a
+    // word. Top row: a jump of three, then a run of one. Skipped pixels keep
+    // the first colour of the table.
+    QTest::newRow("RLE8 runs, literal, jump and line ends")
+        << file({.width = 4, .height = 3, .bitCount = 8, .compression = 1, .colours = {black, red, green, blue},
+                 .pixels = bytes({2, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 3, 0, 1, 2, 0, 1})})
+        << QSize(4, 3) << rgb
+        << QList<QRgb>{black, black, black, green, green, blue, red, black, red, red, black, black};
+    QTest::newRow("RLE4 nibbles alternate in runs and literals")
+        << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
+                 .pixels = bytes({3, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1})})
+        << QSize(3, 2) << rgb << QList<QRgb>{blue, red, green, red, green, red};
+    QTest::newRow("RLE4 run of one pixel, second nibble unused")
+        << file({.bitCount = 4, .compression = 2, .colourCount = 1, .colours = {red},
+                 .pixels = bytes({1, 0x0F, 0, 1})})
+        << QSize(1, 1) << rgb << QList<QRgb>{red};
+    QTest::newRow("24 bits with a colour table, which is skipped")
+        << file({.colourCount = 2, .colours = {red, green}, .pixels = bytes({255, 0, 0, 0})})
+        << QSize(1, 1) << rgb << QList<QRgb>{blue};
+    QTest::newRow("file size field below the real size")
+        << BitmapFile{.dib = {.pixels = bytes({0, 255, 0, 0})}, .fileSize = 26}.bytes()
+        << QSize(1, 1) << rgb << QList<QRgb>{green};
+    QTest::newRow("unused bytes between colour table and pixels")
+        << BitmapFile{.dib = {.bitCount = 8, .colourCount = 2, .colours = {red, green}, .pixels = bytes({1, 0, 0, 0})},
+                      .gap = QByteArray(16, '\x55')}.bytes()
+        << QSize(1, 1) << rgb << QList<QRgb>{green};
+}
+
+void TestBitmap::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    QFETCH(QList<QRgb>, pixels);
+
+    const QImage image = picture::readBitmap(bytes);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), QImage::Format(format));
+    QCOMPARE(fixture::pixelsOf(image), pixels);
+}
+
+void TestBitmap::refuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray good = file({.pixels = bytes({0, 0, 0, 0})});
+    QByteArray osTwoArray = good;
+    osTwoArray[1] = 'A';
+
+    QTest::newRow("empty file") << QByteArray() << notValid;
+    QTest::newRow("OS/2 bitmap array") << osTwoArray << notValid;
+    QTest::newRow("file header cut short") << good.left(6) << streamRead;
+    QTest::newRow("info header cut short") << good.left(30) << streamRead;
+    QTest::newRow("header size 66") << file({.headerSize = 66}) << notValid;
+    QTest::newRow("no colour plane") << file({.planes = 0}) << notValid;
+    QTest::newRow("two colour planes") << file({.planes = 2}) << notValid;
+    QTest::newRow("0 bits per pixel") << file({.bitCount = 0}) << notValid;
+    QTest::newRow("3 bits per pixel") << file({.bitCount = 3}) << notValid;
+    QTest::newRow("64 bits per pixel") << file({.bitCount = 64}) << notValid;
+    QTest::newRow("width 0") << file({.width = 0}) << notValid;
+    QTest::newRow("negative width") << file({.width = -1}) << notValid;
+    QTest::newRow("height 0") << file({.height = 0}) << notValid;
+    QTest::newRow("height -2^31") << file({.height = std::numeric_limits<int32_t>::min()}) << notValid;
+    QTest::newRow("more colours than 1 bit can index")
+        << file({.bitCount = 1, .colourCount = 3, .colours = {red, green, blue}}) << notValid;
+    QTest::newRow("index past the colour table")
+        << file({.bitCount = 8, .colourCount = 2, .colours = {red, green}, .pixels = bytes({5, 0, 0, 0})})
+        << notValid;
+    QTest::newRow("densities ten million to one") << file({.xDensity = 30'000'000, .yDensity = 3}) << notValid;
+    QTest::newRow("JPEG inside") << file({.bitCount = 0, .compression = 4}) << notValid;
+    QTest::newRow("PNG inside") << file({.bitCount = 0, .compression = 5}) << notValid;
+    QTest::newRow("unknown compression") << file({.compression = 7}) << notValid;
+    QTest::newRow("RLE8 at 4 bits") << file({.bitCount = 4, .compression = 1}) << notValid;
+    QTest::newRow("RLE4 at 8 bits") << file({.bitCount = 8, .compression = 2}) << notValid;
+    QTest::newRow("run-length rows from the top")
+        << file({.height = -1, .bitCount = 8, .compression = 1, .colours = {red}, .pixels = bytes({1, 0, 0, 1})})
+        << notValid;
+    QTest::newRow("bitfields at 24 bits")
+        << file({.bitCount = 24, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF, 0}}) << notValid;
+    QTest::newRow("bitfields code in an OS/2 2.x header")
+        << file({.headerSize = 64, .bitCount = 16, .compression = 3}) << notValid;
+    QTest::newRow("no bits for blue")
+        << file({.bitCount = 16, .compression = 3, .masks = {0xFF00, 0x00FF, 0, 0}}) << notValid;
+    QTest::newRow("red and green share bits")
+        << file({.bitCount = 16, .compression = 3, .masks = {0xFF00, 0x0FF0, 0x000F, 0}}) << notValid;
+    QTest::newRow("mask with a gap")
+        << file({.bitCount = 16, .compression = 3, .masks = {0xF00F, 0x0F00, 0x00F0, 0}}) << notValid;
+    QTest::newRow("mask past 16 bits")
+        << file({.bitCount = 16, .compression = 3, .masks = {0x1F0000, 0x07E0, 0x001F, 0}}) << notValid;
+
+    const auto rle8 = [](const QByteArray &runs) {
+        return file({.width = 2, .bitCount = 8, .compression = 1, .colours = {red}, .pixels = runs});
+    };
+    QTest::newRow("RLE run past the row end") << rle8(bytes({3, 0, 0, 1})) << notValid;
+    QTest::newRow("RLE literal past the row end") << rle8(bytes({0, 3, 0, 0, 0, 0, 0, 1})) << notValid;
+    QTest::newRow("RLE jump past the row end") << rle8(bytes({0, 2, 3, 0, 0, 1})) << notValid;
+    QTest::newRow("RLE jump past the top row") << rle8(bytes({0, 2, 0, 2, 0, 1})) << notValid;
+    QTest::newRow("RLE run above the top row") << rle8(bytes({0, 0, 1, 0, 0, 1})) << notValid;
+    QTest::newRow("RLE without end marker") << rle8(bytes({2, 0})) << streamRead;
+
+    QTest::newRow("pixel offset inside the headers")
+        << BitmapFile{.dib = {.pixels = bytes({0, 0, 0, 0})}, .pixelOffset = 20}.bytes() << notValid;
+    QTest::newRow("pixel offset past the end")
+        << BitmapFile{.dib = {.pixels = bytes({0, 0, 0, 0})}, .pixelOffset = 1000}.bytes() << streamRead;
+    QTest::newRow("pixel rows cut short")
+        << file({.width = 2, .height = 2, .pixels = QByteArray(8, '\0')}) << streamRead;
+    QTest::newRow("file size field past the end")
+        << BitmapFile{.dib = {.pixels = bytes({0, 0, 0, 0})}, .fileSize = 100'000}.bytes() << streamRead;
+    QTest::newRow("image size field past the end")
+        << file({.imageSize = 2'129'587'950, .pixels = bytes({0, 0, 0, 0})}) << streamRead;
+    QTest::newRow("ten billion pixels") << file({.width = 100'000, .height = 100'000, .bitCount = 1}) << tooLarge;
+    QTest::newRow("largest header size")
+        << file({.width = std::numeric_limits<int32_t>::max(), .height = std::numeric_limits<int32_t>::max()})
+        << tooLarge;
+}
+
+void TestBitmap::refuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    QCOMPARE(refusal([&] { picture::readBitmap(bytes); }), message);
+}
+
+void TestBitmap::readsPackedDib_data()
+{
+    QTest::addColumn<QByteArray>("dib");
+    QTest::addColumn<QList<QRgb>>("pixels");
+
+    QList<QRgb> fullTable(256, black);
+    fullTable[255] = blue;
+    QTest::newRow("colour count 0 means the full table before the pixels")
+        << Dib{.bitCount = 8, .colours = fullTable, .pixels = bytes({255, 0, 0, 0})}.packed()
+        << QList<QRgb>{blue};
+    QTest::newRow("colour table of a 24-bit DIB skipped")
+        << Dib{.colourCount = 2, .colours = {red, green}, .pixels = bytes({0, 255, 0, 0})}.packed()
+        << QList<QRgb>{green};
+    QTest::newRow("bitfield masks between header and colour table")
+        << Dib{.bitCount = 16, .compression = 3, .colourCount = 1, .masks = {0xF800, 0x07E0, 0x001F, 0},
+               .colours = {green}, .pixels = bytes({0x00, 0xF8, 0, 0})}.packed()
+        << QList<QRgb>{red};
+}
+
+void TestBitmap::readsPackedDib()
+{
+    QFETCH(QByteArray, dib);
+    QFETCH(QList<QRgb>, pixels);
+
+    QCOMPARE(fixture::pixelsOf(picture::readDib(dib)), pixels);
+}
+
+void TestBitmap::readsSplitDib()
+{
+    // Metafile writers store fewer colours than the header implies and put
+    // the pixels elsewhere in the record: the table ends with its block.
+    const Dib dib{.bitCount = 8, .colours = {red, green, blue}, .pixels = bytes({2, 0, 0, 0})};
+    const QImage image = picture::readSplitDib(dib.info(), dib.pixels, picture::message::metafileNotValid);
+    QCOMPARE(fixture::pixelsOf(image), QList<QRgb>{blue});
+    QCOMPARE(refusal([&] { picture::readDib(dib.packed()); }), streamRead);
+}
+
+void TestBitmap::sizeComesFromHeaderAlone()
+{
+    const QByteArray header = Dib{.width = 1000, .height = 500, .bitCount = 1}.packed();
+    QCOMPARE(picture::readDibSize(header, false, picture::message::bitmapNotValid), QSize(1000, 500));
+    QCOMPARE(picture::readDibSize(header, true, picture::message::iconNotValid), QSize(1000, 250));
+    QCOMPARE(refusal([&] { picture::readDib(header); }), streamRead);
+}
+
+void TestBitmap::dibFaultsTakeTheCarriersMessage()
+{
+    const QByteArray broken = Dib{.bitCount = 7}.packed();
+    const QByteArray cut = Dib{.pixels = bytes({0, 0})}.packed();
+    const QString iconNotValid = QString::fromLatin1(picture::message::iconNotValid);
+    QCOMPARE(refusal([&] { picture::readDib(broken); }), notValid);
+    QCOMPARE(refusal([&] { picture::readDib(broken, false, picture::message::iconNotValid); }), iconNotValid);
+    QCOMPARE(refusal([&] { picture::readDibSize(broken, false, picture::message::iconNotValid); }), iconNotValid);
+    QCOMPARE(refusal([&] { picture::readSplitDib(broken, {}, picture::message::metafileNotValid); }),
+             QString::fromLatin1(picture::message::metafileNotValid));
+    QCOMPARE(refusal([&] { picture::readDib(cut, false, picture::message::iconNotValid); }), streamRead);
+}
+
+QTEST_APPLESS_MAIN(TestBitmap)
+
+#include "test_bitmap.moc"

@@ -1,0 +1,355 @@
+// The campaign's dialogs show the mission table and put each mission, victory or defeat on the main window.
+#include "app/roster.h"
+#include "campaign/briefing.h"
+#include "main_window/form1.h"
+#include "main_window/roster.h"
+#include "platform/bit_button.h"
+#include "platform/failure.h"
+#include "platform/gauge.h"
+#include "platform/memo.h"
+
+#include "battle.h"
+#include "game_test.h"
+
+#include <QScrollBar>
+
+#include <memory>
+
+namespace {
+
+TBriefingForm *briefing(int mission)
+{
+    return static_cast<TBriefingForm *>(briefingForm(mission));
+}
+
+TEndingForm *ending(platform::Form *form)
+{
+    return static_cast<TEndingForm *>(form);
+}
+
+// Where the battle of `mission` stands once its briefing is up: the judge has
+// just shown it after the previous win.
+void reachBriefingOf(int mission, uint32_t interval)
+{
+    Form1->BitBtn1->setEnabled(true);
+    Form1->BitBtn2->setEnabled(true);
+    Form1->Timer1->setInterval(interval);
+    Victories = mission - 1;
+    Form1->Label11->setCaption(QStringLiteral("old"));
+    Form1->Label13->setCaption(QStringLiteral("60"));
+}
+
+} // namespace
+
+class TestCampaign : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::GameFolder> m_folder;
+    std::unique_ptr<test::ModalScript> m_script;
+    std::unique_ptr<app::Roster> m_roster;
+
+private Q_SLOTS:
+    void initTestCase() { platform::setApplicationTitle(QStringLiteral("Brantek 2000")); }
+    void init()
+    {
+        m_folder = std::make_unique<test::GameFolder>();
+        m_script = std::make_unique<test::ModalScript>();
+        m_roster = std::make_unique<app::Roster>();
+        Form1->resize(800, 600);
+    }
+    void cleanup()
+    {
+        m_roster.reset();
+        m_script.reset();
+        m_folder.reset();
+    }
+
+    void missionTable_data()
+    {
+        QTest::addColumn<int>("mission");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("missionLabel");
+        QTest::addColumn<QString>("territory");
+        QTest::addColumn<uint>("bonus");
+        const struct
+        {
+            const char *caption, *operation, *date, *name, *territory;
+            uint bonus;
+        } rows[] = {
+            {"Misija 1", "Operacija: Unistenje terorista", "Datum: 16. novembar 2000.", "Unistenje terorista", "Kaspijska regija", 0},
+            {"Misija 2", "Operacija: Kontraudar", "Datum:11. decembar 2000.", "Kontraudar", "Ukrajina", 0},
+            {"Misija 3", "Operacija: Preventivni udar", "Datum: 26. januar 2001.", "Preventivni udar", "Letonija, Litvanija i Estonija", 0},
+            {"Misija 4", "Operacija: Deda Mraz", "Datum: 18. februar 2001.", "Deda Mraz", "Finska", 0},
+            {"Misija 5", "Operacija: Koridor", "Datum: 17. mart 2001.", "Koridor", "Rumunija", 0},
+            {"Misija 6", "Operacija: Dve godine posle", "Datum: 24. mart 2001.", "Dve godine posle", "Juzna Srbija i Albanija", 0},
+            {"Misija 7", "Operacija: Kazna", "Datum: 13. maj 2001.", "Kazna", "Bugarska", 0},
+            {"Misija 8", "Operacija: Nova Vizantija", "Datum: 10. jun 2001.", "Nova Vizantija", "Turska", 0},
+            {"misija 9", "Operacija: Gromovnik", "Datum: 2. avgust 2001", "Gromovnik", "Poljska", 400},
+            {"Misija 10", "Operacija: Na zapad", "Datum: 21. novembar 2001.", "Na zapad", "Ceska i Slovacka", 0},
+            {"Misija 11", "Operacija: Klesta", "Datum: 5. januar 2002.", "Klesta", "Madjarska", 0},
+            {"Misija 12", "Operacija: Katapult", "Datum: 3. februar 2002.", "Katapult", "Svedska", 0},
+            {"Misija 13", "Operacija: Crni petak", "Datum: 13. mart 2002.", "Crni petak", "Norveska", 0},
+            {"Misija 14", "Operacija: Zlatorovo carstvo", "Datum: 28. jun 2002.", "Zlatorovo carstvo", "Zapadna Srbija", 0},
+            {"Misija 15", "Operacija: Dvostruki udarac", "Datum: 22. jul 2002.", "Dvostruki udarac", "Slovenija i Austrija", 0},
+            {"Misija 16", "Operacija: Odmazda", "Datum: 16. septembar 2002.", "Odmazda", "Italija", 0},
+            {"Misija 17", "Operacija: Zmijsko leglo", "Datum: 21. novembar 2002.", "Zmijsko leglo", "Nemacka", 0},
+            {"Misija 18", "Operacija: Eto nas kod vas", "Datum: 3. januar 2003.", "Eto nas kod vas", "Zemlje Beneluksa", 200},
+            {"Misija 19", "Operacija Slomljeno krilo", "Datum: 12. mart 2003.", "Slomljeno krilo", "Spanija", 0},
+            {"Misija 20", "Operacija: Ciscenje", "Datum: 9. maj 2003.", "Ciscenje", "Portugal", 0},
+            {"Misija 21", "Operacija: Osveta", "Datum: 10. jun 2003.", "Osveta", "Francuska", 0},
+            {"Misija 22", "Operacija: Obruc", "Datum: 5. avgust 2003.", "Obruc", "Island", 0},
+            {"Misija 23", "Operacija: Pomoc", "Datum: 16. septembar 2003.", "Pomoc", "Irska", 0},
+            {"Misija 24", "Operacija: Konacni obracun", "Datum: 11. decembar 2003.", "Konacni obracun", "Velika Britanija", 0},
+        };
+        int mission = 0;
+        for (const auto &row : rows) {
+            ++mission;
+            QTest::newRow(row.caption) << mission << row.caption << row.operation << row.date
+                                       << QStringLiteral("Misija %1: %2").arg(mission).arg(row.name)
+                                       << QStringLiteral("Teritorija: %1").arg(row.territory) << row.bonus;
+        }
+    }
+    void missionTable()
+    {
+        QFETCH(int, mission);
+        QFETCH(QString, caption);
+        QFETCH(QString, operation);
+        QFETCH(QString, date);
+        QFETCH(QString, missionLabel);
+        QFETCH(QString, territory);
+        QFETCH(uint, bonus);
+        TBriefingForm *dialog = briefing(mission);
+        QCOMPARE(dialog->objectName(), QStringLiteral("Form%1").arg(mission + 1));
+        QCOMPARE(dialog->windowTitle(), caption);
+        QCOMPARE(dialog->Label1->text(), operation);
+        QCOMPARE(dialog->Label2->text(), date);
+        QCOMPARE(dialog->Label1->x(), mission == 22 ? 24 : 16);
+        QCOMPARE(dialog->BitBtn1->text(), QStringLiteral("Start"));
+        QVERIFY(dialog->BitBtn1->isDefault());
+
+        // "Start" puts the mission on the main window.
+        reachBriefingOf(mission, 700);
+        if (mission == 1)
+            Form1->Nova1Click(); // row 1 is applied by "Nova"; its Start only shows the interval
+        else
+            briefing(mission)->showModal();
+        QCOMPARE(m_script->shown.last(), caption);
+        QCOMPARE(Form1->Label1->text(), missionLabel);
+        QCOMPARE(Form1->Label2->text(), territory);
+        const uint32_t interval = mission == 1 ? 1000 : 700 + bonus;
+        QCOMPARE(Form1->Timer1->interval(), interval);
+        QCOMPARE(Form1->Label11->text(), QString::number(interval));
+        QCOMPARE(Form1->Label13->text(), QStringLiteral("0"));
+        QCOMPARE(CombatHours, 0); // untouched: "Napad" resets it
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(m_script->errorTexts.isEmpty());
+    }
+
+    void proseFitsItsBox_data()
+    {
+        QTest::addColumn<int>("index"); // 1 to 24 missions, 25 victory, 26 defeat
+        for (int index = 1; index <= 26; ++index)
+            QTest::newRow(qPrintable(QString::number(index))) << index;
+    }
+    void proseFitsItsBox()
+    {
+        QFETCH(int, index);
+        platform::Form *dialog = index <= 24 ? briefingForm(index) : index == 25 ? Form26 : Form27;
+        auto *memo = dialog->findChild<platform::Memo *>(QStringLiteral("Memo1"));
+        const QStringList lines = memo->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 7);
+        for (const QString &line : lines) {
+            for (QChar c : line)
+                QVERIFY2(c.unicode() >= 0x20 && c.unicode() < 0x7f, qPrintable(line));
+            QVERIFY2(!line.trimmed().isEmpty() && line == line.trimmed(), qPrintable(line));
+        }
+        // Shown at its real size, the box holds all seven lines unwrapped and unscrolled.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(memo->document()->lineCount(), 7);
+        QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        dialog->hide();
+    }
+
+    void closeBoxRunsNoStart()
+    {
+        reachBriefingOf(9, 600);
+        Form1->Label1->setCaption(QStringLiteral("Misija 8: Nova Vizantija"));
+        m_script->queue(&test::ModalScript::closeBox);
+        briefing(9)->showModal();
+        QCOMPARE(m_script->shown, QStringList{"misija 9"});
+        QCOMPARE(Form1->Timer1->interval(), 600u); // no bonus
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 8: Nova Vizantija"));
+        QCOMPARE(Form1->Label11->text(), QStringLiteral("old"));
+        QCOMPARE(Form1->Label13->text(), QStringLiteral("60"));
+        QVERIFY(!briefing(9)->isVisible());
+        // "Napad" still starts the next battle and shows the interval.
+        Form1->BitBtn1Click();
+        QCOMPARE(Form1->Label11->text(), QStringLiteral("600"));
+    }
+
+    void startWithItsBackgroundMissing()
+    {
+        reachBriefingOf(7, 700);
+        Form1->Label1->setCaption(QStringLiteral("Misija 6: Dve godine posle"));
+        const qint64 before = Form1->Image1->picture().bitmap()->cacheKey();
+        QVERIFY(m_folder->remove(QStringLiteral("7.bmp")));
+        briefing(7)->showModal();
+        QCOMPARE(m_script->errorTexts, QStringList{"Cannot open file 7.bmp."});
+        QCOMPARE(m_script->errorTitles, QStringList{"Brantek 2000"});
+        // The dialog closed all the same; nothing after the load ran.
+        QVERIFY(!briefing(7)->isVisible());
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 6: Dve godine posle"));
+        QCOMPARE(Form1->Label11->text(), QStringLiteral("old"));
+        QCOMPARE(Form1->Label13->text(), QStringLiteral("60"));
+        QCOMPARE(Form1->Image1->picture().bitmap()->cacheKey(), before);
+        QVERIFY(Form1->BitBtn1->isEnabled());
+    }
+
+    void startWithABrokenBackground()
+    {
+        reachBriefingOf(18, 550);
+        QVERIFY(m_folder->write(QStringLiteral("18.bmp"), QByteArray("GIF89a not a bitmap at all")));
+        briefing(18)->showModal();
+        QCOMPARE(m_script->errorTexts, QStringList{"Bitmap image is not valid."});
+        QCOMPARE(Form1->Timer1->interval(), 550u);
+    }
+
+    void keysInABriefing()
+    {
+        reachBriefingOf(2, 950);
+        // Escape does nothing; Enter in the text box does nothing; Enter on the button presses it.
+        m_script->queue([](QWidget *dialog) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            auto *memo = dialog->findChild<QWidget *>(QStringLiteral("Memo1"));
+            QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget *>(QStringLiteral("BitBtn1")));
+            memo->setFocus();
+            QTest::keyClick(memo, Qt::Key_Return);
+            QVERIFY(dialog->isVisible());
+            dialog->findChild<QWidget *>(QStringLiteral("BitBtn1"))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        briefing(2)->showModal();
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 2: Kontraudar"));
+        QCOMPARE(Form1->Label11->text(), QStringLiteral("950"));
+    }
+
+    void endings_data()
+    {
+        QTest::addColumn<bool>("victory");
+        QTest::addColumn<bool>("pictureMissing");
+        QTest::newRow("victory") << true << false;
+        QTest::newRow("defeat") << false << false;
+        QTest::newRow("victory without Pobeda.bmp") << true << true;
+        QTest::newRow("defeat without Poraz.bmp") << false << true;
+    }
+    void endings()
+    {
+        QFETCH(bool, victory);
+        QFETCH(bool, pictureMissing);
+        Form1->Nova1Click();
+        // The judge's state as it shows the dialog.
+        Form1->Gauge1->setMaxValue(1440);
+        Form1->Gauge1->setProgress(victory ? 1440 : 300);
+        Form1->BitBtn1->setEnabled(victory);
+        Form1->BitBtn2->setEnabled(true);
+        TEndingForm *dialog = ending(victory ? Form26 : Form27);
+        const QString picture = victory ? QStringLiteral("Pobeda.bmp") : QStringLiteral("Poraz.bmp");
+        if (pictureMissing)
+            QVERIFY(m_folder->remove(picture));
+        dialog->showModal();
+        QCOMPARE(m_script->shown.last(), victory ? QStringLiteral("Pobeda") : QStringLiteral("Poraz"));
+        QVERIFY(!dialog->isVisible());
+        if (pictureMissing) {
+            QCOMPARE(m_script->errorTexts, QStringList{QStringLiteral("Cannot open file %1.").arg(picture)});
+            QVERIFY(Form1->Label1->isVisibleTo(Form1));
+            QCOMPARE(Form1->BitBtn1->isEnabled(), victory);
+            QVERIFY(Form1->BitBtn2->isEnabled());
+            QCOMPARE(Form1->Gauge1->percentDone(), victory ? 100 : 20);
+            return;
+        }
+        QVERIFY(m_script->errorTexts.isEmpty());
+        for (platform::Label *label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label11})
+            QVERIFY(!label->isVisibleTo(Form1));
+        QVERIFY(!Form1->BitBtn1->isEnabled());
+        QVERIFY(!Form1->BitBtn2->isEnabled());
+        QCOMPARE(Form1->Gauge1->percentDone(), victory ? 100 : 0);
+        QCOMPARE(Form1->Gauge1->maxValue(), 1440);
+        // "Nova" after the end starts a new campaign normally.
+        Form1->Nova1Click();
+        QVERIFY(Form1->Label1->isVisibleTo(Form1));
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 1: Unistenje terorista"));
+        QVERIFY(Form1->BitBtn1->isEnabled());
+        QCOMPARE(Form1->Gauge1->percentDone(), 0);
+    }
+
+    void endingTexts()
+    {
+        QCOMPARE(ending(Form26)->Label1->text(), QStringLiteral("Pobeda"));
+        QCOMPARE(ending(Form26)->Label1->pos(), QPoint(8, 8));
+        QCOMPARE(ending(Form26)->Label2->text(), QStringLiteral("Datum: 31. decembar 2003."));
+        QCOMPARE(ending(Form26)->BitBtn1->text(), QStringLiteral("Pobeda"));
+        QCOMPARE(ending(Form27)->Label1->text(), QStringLiteral("Poraz"));
+        QCOMPARE(ending(Form27)->Label2->pos(), QPoint(16, 24));
+        QCOMPARE(ending(Form27)->Label2->text(), QStringLiteral("Datum: Vreme vise nema nikakvu vaznost"));
+        QCOMPARE(ending(Form27)->BitBtn1->text(), QStringLiteral("Poraz"));
+        const QString lastLine = ending(Form26)->Memo1->toPlainText().split(u'\n').last();
+        QCOMPARE(lastLine, lastLine.toUpper()); // the slogan in capitals
+    }
+
+    void placementOnFirstAndLaterShowings()
+    {
+        Form1->setGeometry(100, 80, 900, 700);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        const QRect main = Form1->frameGeometry();
+        QPoint first;
+        m_script->queue([&](QWidget *dialog) {
+            first = dialog->pos();
+            dialog->move(first + QPoint(30, 20)); // the player drags it away
+            test::ModalScript::pressButton(dialog);
+        });
+        briefing(1)->showModal();
+        QCOMPARE(first, QPoint(main.left() + (main.width() - 395) / 2, main.top() + (main.height() - 230) / 2));
+        QPoint second;
+        m_script->queue([&](QWidget *dialog) {
+            second = dialog->pos();
+            test::ModalScript::pressButton(dialog);
+        });
+        briefing(1)->showModal();
+        QCOMPARE(second, first + QPoint(30, 20));
+        Form1->hide();
+    }
+
+    void everyDialogHoldsItsControls()
+    {
+        QList<platform::Form *> dialogs;
+        for (int mission = 1; mission <= 24; ++mission)
+            dialogs << briefingForm(mission);
+        dialogs << Form26 << Form27;
+        for (platform::Form *dialog : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            const QPixmap shot = dialog->grab();
+            QVERIFY(!shot.isNull());
+            const QRect client = dialog->rect();
+            for (QWidget *control : dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(client.contains(control->geometry()), qPrintable(dialog->windowTitle() + " " + control->objectName()));
+                if (auto *label = qobject_cast<QLabel *>(control))
+                    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+            }
+            QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("BitBtn1"))->nextInFocusChain(),
+                     dialog->findChild<QWidget *>(QStringLiteral("Memo1")));
+            dialog->hide();
+        }
+    }
+};
+
+QTEST_MAIN(TestCampaign)
+#include "test_campaign.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "scenery.h"
+
+#include <array>
+
+namespace assets {
+
+// The battlefield of each of the 24 missions, in mission order: every
+// territory by its own landscape, season and time of day.
+const std::array<scenery::Scene, 24> &missionScenes();
+
+// The campaign's end: victory over the continent, or the land in flames.
+scenery::Scene victoryScene();
+scenery::Scene defeatScene();
+
+} // namespace assets

@@ -1,0 +1,118 @@
+// Draws every picture the game reads into the data folder, and the desktop
+// icons for installation. All of it is our own art, drawn by code, and the
+// files come out byte for byte the same on every run.
+
+#include "assets/emblem.h"
+#include "assets/flags.h"
+#include "assets/ico_writer.h"
+#include "assets/jet.h"
+#include "assets/landscapes.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// Any size fills its control; this one is wide enough to stay sharp on a
+// maximised window.
+constexpr QSize backgroundSize{960, 540};
+// Twice the width a flag is shown at (81 x 72), in a flag's usual 3:2.
+constexpr QSize flagSize{162, 108};
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    // Written aside and renamed, so an interrupted build never leaves half a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+QByteArray encode(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        throw std::runtime_error(std::string("cannot encode a picture as ") + format);
+    return bytes;
+}
+
+// The game reads 24-bit Windows bitmaps; Qt writes an opaque RGB32 image as one.
+QByteArray bitmapFile(const QImage &image)
+{
+    QByteArray bytes = encode(image.convertToFormat(QImage::Format_RGB32), "BMP");
+    if (!bytes.startsWith("BM"))
+        throw std::runtime_error("the bitmap writer did not write a Windows bitmap");
+    return bytes;
+}
+
+void writeDataFolder(const QDir &data)
+{
+    const auto write = [&data](const QString &name, const QByteArray &contents) {
+        writeFile(data.filePath(name), contents);
+    };
+    const auto background = [](const assets::scenery::Scene &scene) {
+        return bitmapFile(assets::scenery::paint(scene, backgroundSize));
+    };
+
+    write(QStringLiteral("Ikona.ico"), assets::icoFile({assets::emblem(16), assets::emblem(32), assets::emblem(48)}));
+    const auto &missions = assets::missionScenes();
+    for (std::size_t i = 0; i < missions.size(); ++i)
+        write(QString::number(i + 1) + QStringLiteral(".bmp"), background(missions[i]));
+    write(QStringLiteral("Pobeda.bmp"), background(assets::victoryScene()));
+    write(QStringLiteral("Poraz.bmp"), background(assets::defeatScene()));
+    write(QStringLiteral("Jetplane.wmf"), assets::jetMetafile());
+    write(QStringLiteral("Belarusf.bmp"), bitmapFile(assets::flagImage(assets::Flag::Belarus, flagSize)));
+    write(QStringLiteral("Yugoslaviaf.bmp"), bitmapFile(assets::flagImage(assets::Flag::Yugoslavia, flagSize)));
+    write(QStringLiteral("Russiaf.bmp"), bitmapFile(assets::flagImage(assets::Flag::Russia, flagSize)));
+}
+
+void writeIconTree(const QDir &icons)
+{
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        if (!icons.mkpath(folder))
+            throw std::runtime_error("cannot create " + icons.filePath(folder).toStdString());
+        writeFile(icons.filePath(folder + QStringLiteral("/brantek2000.png")), encode(assets::emblem(size), "PNG"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the pictures of Brantek 2000."));
+    parser.addHelpOption();
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder for the game's picture files."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption iconsOption(QStringLiteral("icons"), QStringLiteral("Folder for the desktop icon tree."),
+                                         QStringLiteral("dir"));
+    parser.addOption(dataOption);
+    parser.addOption(iconsOption);
+    parser.process(app);
+    if (!parser.isSet(dataOption) || !parser.isSet(iconsOption)) {
+        std::fputs("make_assets: both --data and --icons are needed\n", stderr);
+        return 2;
+    }
+
+    try {
+        const QDir data(parser.value(dataOption));
+        const QDir icons(parser.value(iconsOption));
+        if (!data.mkpath(QStringLiteral(".")) || !icons.mkpath(QStringLiteral(".")))
+            throw std::runtime_error("cannot create the output folders");
+        writeDataFolder(data);
+        writeIconTree(icons);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "make_assets: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
