@@ -1,9 +1,10 @@
-// picture-tool: loads a picture file exactly as the game does, says what it
-// found or the message the game's error box would show (before the box adds its
-// full stop), and can write the picture as a PNG for a look at it.
+// picture-tool: loads a picture file exactly as the game does and prints
+// "ok KIND WIDTHxHEIGHT", or the text the game's error box would show; it can
+// also write what the game would draw as a PNG.
 
-#include "picture/picture.h"
 #include "picture/error.h"
+#include "picture/picture.h"
+#include "platform/failure.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -34,51 +35,29 @@ std::optional<QSize> parseSize(const QString &text)
     return size;
 }
 
-QString describe(const picture::Picture &picture)
+QString kindName(picture::Kind kind)
 {
-    const auto sizeText = [](QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
-    switch (picture.kind()) {
+    switch (kind) {
+    case picture::Kind::Bitmap:
+        return QStringLiteral("bitmap");
+    case picture::Kind::Icon:
+        return QStringLiteral("icon");
+    case picture::Kind::Metafile:
+        return QStringLiteral("metafile");
     case picture::Kind::None:
         break;
-    case picture::Kind::Bitmap:
-        return QStringLiteral("bitmap %1%2").arg(sizeText(picture.size()),
-            picture.bitmap()->hasAlphaChannel() ? QStringLiteral(" with alpha") : QString());
-    case picture::Kind::Icon: {
-        QStringList sizes;
-        for (const QImage &image : *picture.iconImages())
-            sizes.append(sizeText(image.size()));
-        return QStringLiteral("icon, %1 image(s): %2").arg(sizes.size()).arg(sizes.join(u", "));
-    }
-    case picture::Kind::Metafile:
-        return QStringLiteral("%1 metafile %2")
-            .arg(picture.metafile()->isEnhanced() ? QStringLiteral("enhanced") : QStringLiteral("placeable"),
-                 sizeText(picture.size()));
     }
     return QStringLiteral("nothing");
 }
 
-// The picture as a picture control shows it: stretched to fill target, width
-// and height independently; a metafile draws over transparency.
+// What a picture control of that size shows: the picture stretched to fill
+// it, transparent where a metafile draws nothing.
 QImage render(const picture::Picture &picture, QSize target)
 {
     QImage out(target, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect rect(QPoint(0, 0), target);
-    switch (picture.kind()) {
-    case picture::Kind::None:
-        break;
-    case picture::Kind::Bitmap:
-        painter.drawImage(rect, *picture.bitmap());
-        break;
-    case picture::Kind::Icon:
-        painter.drawImage(rect, picture.iconImages()->first());
-        break;
-    case picture::Kind::Metafile:
-        picture.metafile()->play(painter, rect);
-        break;
-    }
+    picture.draw(painter, QRectF(QPointF(0, 0), target));
     return out;
 }
 
@@ -132,10 +111,11 @@ int main(int argc, char *argv[])
     try {
         picture = picture::loadPicture(file);
     } catch (const picture::Error &error) {
-        err << file << ": " << QString::fromUtf8(error.what()) << '\n';
+        out << platform::errorBoxText(QString::fromUtf8(error.what())) << '\n';
         return loadFailed;
     }
-    out << file << ": " << describe(picture) << '\n';
+    const QSize own = picture.size();
+    out << "ok " << kindName(picture.kind()) << ' ' << own.width() << 'x' << own.height() << '\n';
 
     if (parser.isSet(pngOption)) {
         const QString target = parser.value(pngOption);

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace picture {
 
@@ -51,10 +54,39 @@ QSize Picture::size() const
     return {};
 }
 
+void Picture::draw(QPainter &painter, const QRectF &target) const
+{
+    switch (kind()) {
+    case Kind::None:
+        return;
+    case Kind::Bitmap:
+        painter.drawImage(target, *bitmap());
+        return;
+    case Kind::Icon: {
+        const QList<QImage> &images = *iconImages();
+        const auto largest = std::max_element(images.begin(), images.end(), [](const QImage &a, const QImage &b) {
+            return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+        });
+        if (largest == images.end())
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, *largest);
+        painter.restore();
+        return;
+    }
+    case Kind::Metafile:
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        metafile()->play(painter, target);
+        painter.restore();
+        return;
+    }
+}
+
 Picture loadPicture(const QString &fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
+    const QString extension = QFileInfo(fileName).suffix();
     const QString lower = extension.toLower();
     if (lower == u"bmp")
         return Picture(readBitmap(readWholeFile(fileName)));

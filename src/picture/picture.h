@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+
 #include <variant>
 
 namespace picture {
@@ -29,6 +31,11 @@ public:
     const QImage *bitmap() const { return std::get_if<QImage>(&m_content); }
     const QList<QImage> *iconImages() const { return std::get_if<QList<QImage>>(&m_content); }
     const Metafile *metafile() const { return std::get_if<Metafile>(&m_content); }
+
+    // Draws the whole picture stretched into target, width and height
+    // independently: a bitmap by plain pixel stretching, an icon by its largest
+    // image, a metafile played over what lies beneath.
+    void draw(QPainter &painter, const QRectF &target) const;
 
 private:
     std::variant<std::monostate, QImage, QList<QImage>, Metafile> m_content;

@@ -38,29 +38,19 @@ void Image::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect target = rect();
-    switch (m_picture.kind()) {
-    case picture::Kind::None:
-        return;
-    case picture::Kind::Bitmap: {
+    if (const QImage *bitmap = m_picture.bitmap()) {
+        // The background is redrawn often and stretched large: keep it scaled
+        // once per size and pixel ratio instead of stretching it on every paint.
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
         if (m_scaled.size() != pixels || !qFuzzyCompare(m_scaled.devicePixelRatioF(), ratio)) {
-            m_scaled = QPixmap::fromImage(m_picture.bitmap()->scaled(pixels, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation));
+            m_scaled = QPixmap::fromImage(bitmap->scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
             m_scaled.setDevicePixelRatio(ratio);
         }
         painter.drawPixmap(target.topLeft(), m_scaled);
         return;
     }
-    case picture::Kind::Icon:
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, m_picture.iconImages()->constLast());
-        return;
-    case picture::Kind::Metafile:
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_picture.metafile()->play(painter, target);
-        return;
-    }
+    m_picture.draw(painter, target);
 }
 
 } // namespace platform

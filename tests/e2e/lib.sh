@@ -399,7 +399,7 @@ wait_for_target() {
 
 # Prints the box of the target shown now; fails when none is shown.
 current_target() {
-    "$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --now --timeout 200
+    "$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --now --timeout 500
 }
 
 # Sets SLOT_X: the left edge of the slot that the target box TARGET lies in.

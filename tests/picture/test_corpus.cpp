@@ -1,4 +1,4 @@
-// Public test bitmaps and icons load through the game's loader as their folder says: good ones are shown, bad ones refused with a reader's message, none crash.
+// Public test pictures load through the game's loader as their folder says: good ones are shown, bad ones refused with a reader's message, none crash.
 
 #include <QTest>
 
@@ -7,6 +7,7 @@
 #include "picture/picture.h"
 
 #include <QDir>
+#include <QPainter>
 
 using fixture::refusal;
 using namespace Qt::Literals::StringLiterals;
@@ -22,8 +23,35 @@ QString corpus(const QString &relative)
 // unknown extension would mean the loader never reached the reader.
 QStringList readerMessages(const QString &format)
 {
-    return {QString::fromLatin1(format == u"bmp" ? picture::message::bitmapNotValid : picture::message::iconNotValid),
-            QString::fromLatin1(picture::message::streamRead), QString::fromLatin1(picture::message::tooLarge)};
+    const char *notValid = format == u"bmp"   ? picture::message::bitmapNotValid
+                           : format == u"ico" ? picture::message::iconNotValid
+                                              : picture::message::metafileNotValid;
+    return {QString::fromLatin1(notValid), QString::fromLatin1(picture::message::streamRead),
+            QString::fromLatin1(picture::message::tooLarge)};
+}
+
+picture::Kind kindOf(const QString &format)
+{
+    if (format == u"bmp")
+        return picture::Kind::Bitmap;
+    return format == u"ico" ? picture::Kind::Icon : picture::Kind::Metafile;
+}
+
+// Plays a metafile into a target slot's rectangle; true when it drew anything.
+bool drawsSomething(const picture::Metafile &metafile)
+{
+    QImage slot(129, 81, QImage::Format_ARGB32_Premultiplied);
+    slot.fill(Qt::transparent);
+    QPainter painter(&slot);
+    metafile.play(painter, QRectF(0, 0, 129, 81));
+    painter.end();
+    for (int y = 0; y < slot.height(); ++y) {
+        for (int x = 0; x < slot.width(); ++x) {
+            if (qAlpha(slot.pixel(x, y)) != 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 QImage firstImage(const picture::Picture &picture)
@@ -59,7 +87,7 @@ void TestCorpus::followsItsFolder_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("verdict");
 
-    for (const QString &format : {u"bmp"_s, u"ico"_s}) {
+    for (const QString &format : {u"bmp"_s, u"ico"_s, u"wmf"_s, u"emf"_s}) {
         for (const QString &verdict : {u"good"_s, u"questionable"_s, u"bad"_s}) {
             const QDir dir(corpus(format + u'/' + verdict));
             for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -84,7 +112,13 @@ void TestCorpus::followsItsFolder()
         return;
     }
     QVERIFY2(verdict != u"bad", "a bad file was accepted");
-    QCOMPARE(picture.kind(), format == u"bmp" ? picture::Kind::Bitmap : picture::Kind::Icon);
+    QCOMPARE(picture.kind(), kindOf(format));
+    if (const picture::Metafile *metafile = picture.metafile()) {
+        // Played into a target slot, a good metafile shows its drawing.
+        const bool drew = drawsSomething(*metafile);
+        QVERIFY(drew || verdict != u"good");
+        return;
+    }
     QVERIFY(!picture.size().isEmpty());
     if (picture.kind() == picture::Kind::Icon) {
         for (const QImage &image : *picture.iconImages())
@@ -160,6 +194,6 @@ void TestCorpus::iconImageSizes()
     QCOMPARE(decoded, sizes);
 }
 
-QTEST_APPLESS_MAIN(TestCorpus)
+QTEST_MAIN(TestCorpus)
 
 #include "test_corpus.moc"
