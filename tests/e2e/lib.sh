@@ -76,6 +76,9 @@ cleanup() {
     rm -rf "$E2E_TMP"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+[ -z "${E2E_OUTPUT:-}" ] || rm -f "$E2E_OUTPUT/$E2E_NAME-failure.png"
 
 # The game and the tools see only what this test gives them.
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \

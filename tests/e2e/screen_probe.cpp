@@ -35,7 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string>
+#include <utility>
 
 namespace {
 
@@ -49,7 +49,6 @@ constexpr int inkThreshold = 48;
 struct Box
 {
     int x = 0, y = 0, w = 0, h = 0;
-    QRect rect() const { return {x, y, w, h}; }
 };
 
 void print(const QString &text)
