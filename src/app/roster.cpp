@@ -22,7 +22,7 @@ void Roster::create(Reference *&reference, Args &&...args)
     platform::guarded([created] { created->FormCreate(); });
 }
 
-Roster::Roster()
+Roster::Roster(Dialogs dialogs)
 {
     ShotDown = 0;
     BattleHits = 0;
@@ -30,6 +30,14 @@ Roster::Roster()
     Victories = 0;
 
     create<TForm1>(Form1);
+    if (dialogs == Dialogs::Now)
+        createDialogs();
+}
+
+void Roster::createDialogs()
+{
+    if (m_windows.size() > 1)
+        return;
     for (const rules::Mission &mission : rules::missions)
         create<TBriefingForm>(briefingForm(mission.number), mission);
     create<TEndingForm>(Form26, QStringLiteral("Form26"), TEndingForm::Outcome::Victory);

@@ -17,8 +17,16 @@ namespace app {
 class Roster
 {
 public:
-    Roster();
+    enum class Dialogs { Now, Later };
+
+    // With Dialogs::Later only the main window is created, and the dialogs
+    // wait for createDialogs(): start-up shows the main window first and
+    // builds the dialogs while the window system maps it, before any event
+    // is handled.
+    explicit Roster(Dialogs dialogs = Dialogs::Now);
     ~Roster();
+
+    void createDialogs();
     Roster(const Roster &) = delete;
     Roster &operator=(const Roster &) = delete;
 

@@ -22,8 +22,12 @@ int run(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::skullIcon())));
     platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
 
-    Roster roster;
+    Roster roster(Roster::Dialogs::Later);
     Form1->showMaximized();
+    // Let the window system map the main window while the dialogs are built;
+    // no event is handled before they all exist.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    roster.createDialogs();
     QApplication::exec();
     return 0;
 }
