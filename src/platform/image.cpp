@@ -22,7 +22,7 @@ void Image::loadFromFile(const QString &fileName)
 void Image::setPicture(picture::Picture picture)
 {
     m_picture = std::move(picture);
-    m_scaled = QPixmap();
+    m_cache = QPixmap();
     // A bitmap covers its whole rectangle; a metafile lets what lies beneath show.
     setAttribute(Qt::WA_OpaquePaintEvent, m_picture.kind() == picture::Kind::Bitmap);
     update();
@@ -36,21 +36,22 @@ void Image::click()
 
 void Image::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QRect target = rect();
-    if (const QImage *bitmap = m_picture.bitmap()) {
-        // The background is redrawn often and stretched large: keep it scaled
-        // once per size and pixel ratio instead of stretching it on every paint.
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-        if (m_scaled.size() != pixels || !qFuzzyCompare(m_scaled.devicePixelRatioF(), ratio)) {
-            m_scaled = QPixmap::fromImage(bitmap->scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-            m_scaled.setDevicePixelRatio(ratio);
-        }
-        painter.drawPixmap(target.topLeft(), m_scaled);
+    if (m_picture.isEmpty())
         return;
+    // The picture is drawn into a cache once per size and pixel ratio, not on
+    // every paint: the background is stretched large, and a target is painted
+    // on every spawner tick. A metafile draws the same over any background, so
+    // its cached drawing shows exactly what playing it here would.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_cache.size() != pixels || !qFuzzyCompare(m_cache.devicePixelRatioF(), ratio)) {
+        m_cache = QPixmap(pixels);
+        m_cache.setDevicePixelRatio(ratio);
+        m_cache.fill(Qt::transparent);
+        QPainter painter(&m_cache);
+        m_picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     }
-    m_picture.draw(painter, target);
+    QPainter(this).drawPixmap(0, 0, m_cache);
 }
 
 } // namespace platform

@@ -37,8 +37,8 @@ protected:
 private:
     picture::Picture m_picture;
     std::function<void()> m_onClick;
-    // A bitmap scaled once per size and pixel ratio, not on every paint.
-    QPixmap m_scaled;
+    // The picture as drawn at the control's size and pixel ratio.
+    QPixmap m_cache;
 };
 
 } // namespace platform

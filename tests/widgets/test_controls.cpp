@@ -1,0 +1,126 @@
+// The toolkit's controls draw as the game was designed: stretched pictures, see-through metafiles, the gauge's percentage.
+#include "picture/picture.h"
+#include "platform/gauge.h"
+#include "platform/image.h"
+
+#include <QTest>
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bitmapFillsTheWholeControl()
+    {
+        QWidget parent;
+        parent.resize(200, 100);
+        platform::Image image(&parent, QStringLiteral("Image1"), QRect(0, 0, 200, 100));
+        QImage twoPixels(2, 1, QImage::Format_RGB32);
+        twoPixels.setPixel(0, 0, qRgb(255, 0, 0));
+        twoPixels.setPixel(1, 0, qRgb(0, 0, 255));
+        image.setPicture(picture::Picture(twoPixels));
+        const QImage shot = image.grab().toImage();
+        // Width and height stretch independently; the picture's own size does not matter.
+        QCOMPARE(shot.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(shot.pixel(99, 99), qRgb(255, 0, 0));
+        QCOMPARE(shot.pixel(100, 0), qRgb(0, 0, 255));
+        QCOMPARE(shot.pixel(199, 99), qRgb(0, 0, 255));
+    }
+
+    void metafileLetsTheBackgroundShowThrough()
+    {
+        QWidget parent;
+        parent.resize(129, 81);
+        parent.setAutoFillBackground(true);
+        QPalette green = parent.palette();
+        green.setColor(QPalette::Window, QColor(0, 255, 0));
+        parent.setPalette(green);
+        platform::Image slot(&parent, QStringLiteral("Image2"), QRect(0, 0, 129, 81));
+        slot.loadFromFile(QStringLiteral(BRANTEK_DATA_DIR "/Jetplane.wmf"));
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QImage shot = parent.grab().toImage();
+        QCOMPARE(shot.pixel(0, 0), qRgb(0, 255, 0));
+        QCOMPARE(shot.pixel(128, 80), qRgb(0, 255, 0));
+        QVERIFY(shot.pixel(64, 40) != qRgb(0, 255, 0)); // the jet's body
+        // Hidden, the slot draws nothing at all.
+        slot.hide();
+        QCOMPARE(parent.grab().toImage().pixel(64, 40), qRgb(0, 255, 0));
+    }
+
+    void failedLoadKeepsThePicture()
+    {
+        platform::Image image(nullptr, QStringLiteral("Image1"), QRect(0, 0, 10, 10));
+        image.setPicture(picture::Picture(QImage(3, 3, QImage::Format_RGB32)));
+        const qint64 before = image.picture().bitmap()->cacheKey();
+        QVERIFY_THROWS_EXCEPTION(std::exception, image.loadFromFile(QStringLiteral("no such file.bmp")));
+        QCOMPARE(image.picture().bitmap()->cacheKey(), before);
+    }
+
+    void gaugePercentage_data()
+    {
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("start") << 0 << 100 << 0 << 0;
+        QTest::newRow("one battle") << 0 << 1440 << 60 << 4;
+        QTest::newRow("one tick short of 1%") << 0 << 1440 << 14 << 0;
+        QTest::newRow("twelve battles") << 0 << 1440 << 720 << 50;
+        QTest::newRow("campaign") << 0 << 1440 << 1440 << 100;
+        QTest::newRow("beyond is clamped") << 0 << 1440 << 1500 << 100;
+        QTest::newRow("empty range") << 5 << 5 << 5 << 0;
+    }
+    void gaugePercentage()
+    {
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, progress);
+        QFETCH(int, percent);
+        platform::Gauge gauge(nullptr, QStringLiteral("Gauge1"), QColor(0, 0, 0x80));
+        gauge.setMaxValue(maximum);
+        gauge.setMinValue(minimum);
+        gauge.setProgress(progress);
+        QCOMPARE(gauge.percentDone(), percent);
+        QCOMPARE(gauge.accessibleName(), QStringLiteral("%1%").arg(percent));
+    }
+
+    void gaugeRangeRules()
+    {
+        platform::Gauge gauge(nullptr, QStringLiteral("Gauge1"), QColor(0, 0, 0x80));
+        gauge.setMaxValue(1440);
+        gauge.setProgress(1000);
+        gauge.setMaxValue(500); // a lower maximum lowers the progress to it
+        QCOMPARE(gauge.progress(), 500);
+        gauge.addProgress(1);
+        QCOMPARE(gauge.progress(), 500);
+        gauge.setProgress(-3);
+        QCOMPARE(gauge.progress(), 0);
+    }
+
+    void gaugeDrawsFillAndInvertedText()
+    {
+        platform::Gauge gauge(nullptr, QStringLiteral("Gauge1"), QColor(0, 0, 0x80));
+        gauge.resize(200, 20);
+        gauge.setProgress(50);
+        const QImage shot = gauge.grab().toImage();
+        QCOMPARE(shot.pixel(0, 0), qRgb(0, 0, 0));          // frame
+        QCOMPARE(shot.pixel(5, 10), qRgb(0, 0, 0x80));      // fill
+        QCOMPARE(shot.pixel(195, 10), qRgb(255, 255, 255)); // background
+        // The "50%" text sits across the fill's edge: dark over white, light over navy.
+        bool darkOnWhite = false;
+        bool lightOnNavy = false;
+        for (int y = 2; y < 18; ++y) {
+            for (int x = 80; x < 120; ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                darkOnWhite |= x > 100 && qRed(pixel) < 100 && qBlue(pixel) < 100;
+                lightOnNavy |= x < 99 && qRed(pixel) > 150 && qGreen(pixel) > 150;
+            }
+        }
+        QVERIFY(darkOnWhite);
+        QVERIFY(lightOnNavy);
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "test_controls.moc"
