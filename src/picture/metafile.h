@@ -21,12 +21,13 @@ public:
     // The picture's own size in pixels at 96 dots per inch: the placeable
     // bounding box (a file that gives 0 units per inch is taken as 1440, the
     // usual twips), or the enhanced frame. At least 1 x 1 for a loaded file,
-    // even when the box has no area; empty for a default-constructed one.
+    // even when the box has no area, and at most 2^24 a side; empty for a
+    // default-constructed one.
     QSize size() const;
     bool isEnhanced() const;
 
     // Draws the picture stretched into target, width and height independently.
-    // Nothing is painted where the metafile draws nothing.
+    // Nothing is painted where the metafile draws nothing, nor outside target.
     void play(QPainter &painter, const QRectF &target) const;
 
     struct Data;

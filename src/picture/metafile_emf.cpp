@@ -937,12 +937,13 @@ Metafile::Data readEnhanced(QByteArrayView file)
     // extent; the bounds (device pixels) stand in for a frame of no area.
     const QRectF frameMm = QRectF(QPointF(frame.left, frame.top), QPointF(frame.right, frame.bottom)).normalized();
     if (deviceKnown && frameMm.width() > 0 && frameMm.height() > 0) {
-        data.frame = QRectF(frameMm.x() * data.pixelsPerMm.x() / 100, frameMm.y() * data.pixelsPerMm.y() / 100,
-                            frameMm.width() * data.pixelsPerMm.x() / 100, frameMm.height() * data.pixelsPerMm.y() / 100);
+        const double kx = data.pixelsPerMm.x() / 100;
+        const double ky = data.pixelsPerMm.y() / 100;
+        data.frame = QRectF(frameMm.x() * kx, frameMm.y() * ky, frameMm.width() * kx, frameMm.height() * ky);
         data.size = pixelSize(frameMm.width() * 96 / 2540, frameMm.height() * 96 / 2540);
     } else {
-        data.frame = QRectF(QPointF(bounds.left, bounds.top), QPointF(double(bounds.right) + 1, double(bounds.bottom) + 1))
-                         .normalized();
+        const QPointF last(double(bounds.right) + 1, double(bounds.bottom) + 1);
+        data.frame = QRectF(QPointF(bounds.left, bounds.top), last).normalized();
         data.size = pixelSize(data.frame.width() * 96 / 25.4 / data.pixelsPerMm.x(),
                               data.frame.height() * 96 / 25.4 / data.pixelsPerMm.y());
     }

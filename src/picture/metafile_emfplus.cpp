@@ -569,7 +569,8 @@ void PlusRecords::stroke(const QPainterPath &path, const Pen *pen)
     const double width = pen->unit == 0 ? pen->width * std::sqrt(std::abs(t.determinant()))
                                         : pen->width * unitPixels(pen->unit, m_dpi.x());
     auto &paths = m_b.data().plusPaths;
-    add(PlusStroke{uint32_t(paths.size()), pen->colour, std::isfinite(width) ? float(std::clamp(width, 0.0, farAway)) : 0});
+    const float kept = std::isfinite(width) ? float(std::clamp(width, 0.0, farAway)) : 0;
+    add(PlusStroke{uint32_t(paths.size()), pen->colour, kept});
     paths.push_back(device);
 }
 

@@ -1058,7 +1058,8 @@ void Player::operator()(const Text &step)
     const QPointF origin = toTarget.map(reference);
     // Text space: pixels of the font, x along the baseline, y down.
     const QTransform textToTarget = QTransform::fromScale(stretch / scale, 1 / scale)
-        * QTransform().rotate(-double(f.escapement) / 10.0) * linear * QTransform::fromTranslate(origin.x(), origin.y());
+        * QTransform().rotate(-double(f.escapement) / 10.0) * linear
+        * QTransform::fromTranslate(origin.x(), origin.y());
     if (!finite(textToTarget))
         return;
 

@@ -556,7 +556,8 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
         const uint32_t brush = slot(in);
         const int h = in.i16();
         const int w = in.i16();
-        m_b.add(PaintRegion{RegionPaint::Frame, {RegionRef::From::Slot, region}, {BrushRef::From::Slot, brush}, {w, h}});
+        m_b.add(PaintRegion{RegionPaint::Frame, {RegionRef::From::Slot, region}, {BrushRef::From::Slot, brush},
+                            {w, h}});
         break;
     }
     case fn::paintRegion:

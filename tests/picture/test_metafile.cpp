@@ -15,6 +15,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -73,11 +74,19 @@ struct Wmf
         return record(0x02FC, {0, int(v & 0xFFFF), int(v >> 16), 0});
     }
     Wmf &nullPen() { return record(0x02FA, {5, 0, 0, 0, 0}); }
+    Wmf &pen(QRgb c, int width)
+    {
+        const uint32_t v = colourRef(c);
+        return record(0x02FA, {0, width, 0, int(v & 0xFFFF), int(v >> 16)});
+    }
     Wmf &select(int slot) { return record(0x012D, {slot}); }
     Wmf &remove(int slot) { return record(0x01F0, {slot}); }
     Wmf &rectangle(int l, int t, int r, int b) { return record(0x041B, {b, r, t, l}); }
     // A red rectangle without outline, the drawing most tests look for.
-    Wmf &redRectangle(int l, int t, int r, int b) { return nullPen().select(0).brush(red).select(1).rectangle(l, t, r, b); }
+    Wmf &redRectangle(int l, int t, int r, int b)
+    {
+        return nullPen().select(0).brush(red).select(1).rectangle(l, t, r, b);
+    }
 
     QByteArray bytes(bool end = true) const
     {
@@ -148,7 +157,8 @@ struct Emf
         b.u32(recordCount ? recordCount : uint32_t(count + 2)).u16(handles).u16(0);
         b.u32(0).u32(0).u32(0);          // description, palette
         b.i32(1000).i32(1000).i32(100).i32(100); // device pixels, millimetres
-        b.zeros(headerSize - 88);
+        if (headerSize > 88)
+            b.zeros(headerSize - 88);
         return b.raw(tail).data();
     }
 };
@@ -196,8 +206,8 @@ QImage played(const QByteArray &file, QSize size, QRectF target = {})
     return image;
 }
 
-// The colour at a point given as fractions of the image, with a little
-// tolerance for the smoothing of edges: well inside a figure there is none.
+// The colour at a point given as fractions of the image. The tests look well
+// inside figures and well outside them, where edge smoothing does not reach.
 QRgb at(const QImage &image, double fx, double fy)
 {
     return image.pixel(int(fx * image.width()), int(fy * image.height()));
@@ -243,6 +253,8 @@ private Q_SLOTS:
     void recognisedByContentUnderEitherName();
     void stretchesIntoAnyRectangle_data();
     void stretchesIntoAnyRectangle();
+    void drawsEachFigure_data();
+    void drawsEachFigure();
     void newObjectsTakeTheLowestFreeSlot();
     void restoresSavedStates_data();
     void restoresSavedStates();
@@ -323,8 +335,8 @@ void TestMetafile::refuses_data()
     fixture::patchU32(longHeader, 4, uint32_t(emf.size() + 4));
     QTest::newRow("enhanced: header longer than the file") << longHeader << streamRead;
     QTest::newRow("enhanced: cut inside a record") << emf.first(emf.size() - 26) << streamRead;
-    QTest::newRow("enhanced: record size 0") << Emf().raw(43, QByteArray(16, 0)).bytes().replace(92, 4, QByteArray(4, 0))
-                                          << notValid;
+    QTest::newRow("enhanced: record size 0")
+        << Emf().raw(43, QByteArray(16, 0)).bytes().replace(92, 4, QByteArray(4, 0)) << notValid;
     QTest::newRow("enhanced: record size not a multiple of 4")
         << Emf().raw(43, QByteArray(16, 0)).bytes().replace(92, 1, "\x1A") << notValid;
     QTest::newRow("enhanced: record size past the end of the file")
@@ -469,7 +481,8 @@ void TestMetafile::stretchesIntoAnyRectangle_data()
     const QList<std::pair<const char *, QByteArray>> files{
         {"placeable", quarterWmf()},
         // The same drawing in a window that does not start at 0.
-        {"placeable, shifted window", Wmf().window(-3000, 500, 2000, 4000).redRectangle(-3000, 500, -2000, 2500).bytes()},
+        {"placeable, shifted window",
+         Wmf().window(-3000, 500, 2000, 4000).redRectangle(-3000, 500, -2000, 2500).bytes()},
         // Without window records the bounding box is the window.
         {"placeable, bounding box as window", [] {
              Wmf wmf;
@@ -511,6 +524,63 @@ void TestMetafile::stretchesIntoAnyRectangle()
     QCOMPARE(inTarget(0.75, 0.75), transparent);
     if (image != target.size().toSize())
         QCOMPARE(picture.pixel(5, 5), transparent);
+}
+
+void TestMetafile::drawsEachFigure_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QPointF>("drawn");
+    QTest::addColumn<QList<QPointF>>("empty");
+
+    // Filled figures with the red brush and no outline (slots 0 and 1),
+    // lines with a red pen a tenth of the box wide (slot 2).
+    const auto filled = [] { return Wmf().window(0, 0, 1000, 1000).nullPen().select(0).brush(red).select(1); };
+    const auto stroked = [] { return Wmf().window(0, 0, 1000, 1000).pen(red, 100).select(0); };
+
+    QTest::newRow("polygon") << filled().record(0x0324, {3, 0, 0, 1000, 0, 0, 1000}).bytes() << QPointF(0.2, 0.2)
+                             << QList<QPointF>{QPointF(0.8, 0.8)};
+    QTest::newRow("ellipse") << filled().record(0x0418, {500, 500, 0, 0}).bytes() << QPointF(0.25, 0.25)
+                             << QList<QPointF>{QPointF(0.03, 0.03)};
+    QTest::newRow("rounded rectangle") << filled().record(0x061C, {600, 600, 1000, 1000, 0, 0}).bytes()
+                                       << QPointF(0.5, 0.5) << QList<QPointF>{QPointF(0.03, 0.03)};
+    // From the ray at 0 degrees counter-clockwise to the one at 90: the top
+    // right quarter.
+    QTest::newRow("pie") << filled().record(0x081A, {0, 500, 500, 1000, 1000, 1000, 0, 0}).bytes()
+                         << QPointF(0.7, 0.3) << QList<QPointF>{{0.3, 0.3}, {0.3, 0.7}, {0.7, 0.7}};
+    QTest::newRow("chord") << filled().record(0x0830, {0, 500, 500, 1000, 1000, 1000, 0, 0}).bytes()
+                           << QPointF(0.8, 0.2) << QList<QPointF>{QPointF(0.6, 0.4)};
+    // Two nested squares: the inner one is a hole under the alternate rule.
+    const std::initializer_list<int> squares{2, 4, 4, 0, 0, 1000, 0, 1000, 1000, 0, 1000,
+                                             250, 250, 750, 250, 750, 750, 250, 750};
+    QTest::newRow("poly-polygon, alternate") << filled().record(0x0538, squares).bytes() << QPointF(0.1, 0.1)
+                                             << QList<QPointF>{QPointF(0.5, 0.5)};
+    QTest::newRow("poly-polygon, winding") << filled().record(0x0106, {2}).record(0x0538, squares).bytes()
+                                           << QPointF(0.5, 0.5) << QList<QPointF>{};
+    QTest::newRow("pixel") << Wmf().window(0, 0, 10, 10).record(0x041F, {0x00FF, 0, 5, 5}).bytes()
+                           << QPointF(0.55, 0.55) << QList<QPointF>{QPointF(0.25, 0.25)};
+    QTest::newRow("line") << stroked().record(0x0214, {500, 0}).record(0x0213, {500, 1000}).bytes()
+                          << QPointF(0.5, 0.5) << QList<QPointF>{QPointF(0.5, 0.2)};
+    QTest::newRow("whole arc, not filled")
+        << stroked().record(0x0817, {500, 900, 500, 900, 900, 900, 100, 100}).bytes() << QPointF(0.9, 0.5)
+        << QList<QPointF>{QPointF(0.5, 0.5)};
+    QTest::newRow("polyline") << stroked().record(0x0325, {2, 0, 500, 1000, 500}).bytes() << QPointF(0.5, 0.5)
+                              << QList<QPointF>{QPointF(0.5, 0.8)};
+    QTest::newRow("enhanced: Bezier curve")
+        << Emf().record(38, {1, 0, 10, 0, int32_t(colourRef(red))}).select(1)
+               .record(85, {0, 0, 100, 100, 4, 50 << 16, 33 | 50 << 16, 66 | 50 << 16, 100 | 50 << 16}).bytes()
+        << QPointF(0.5, 0.5) << QList<QPointF>{QPointF(0.5, 0.8)};
+}
+
+void TestMetafile::drawsEachFigure()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QPointF, drawn);
+    QFETCH(QList<QPointF>, empty);
+
+    const QImage image = played(bytes, {40, 40});
+    QCOMPARE(at(image, drawn.x(), drawn.y()), red);
+    for (const QPointF &p : empty)
+        QCOMPARE(at(image, p.x(), p.y()), transparent);
 }
 
 // Slot 0 is freed and refilled: the new green brush must land there, not
@@ -729,7 +799,8 @@ void TestMetafile::blitsBitmaps_data()
     QTest::newRow("STRETCHDIB") << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
     QTest::newRow("DIBSTRETCHBLT") << wmf(0x0B41, {0x0020, 0x00CC, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
     QTest::newRow("DIBBITBLT") << wmf(0x0940, {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
-    QTest::newRow("STRETCHDIB mirrored") << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, -2, 0, 2}, dib) << blue << red;
+    QTest::newRow("STRETCHDIB mirrored")
+        << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, -2, 0, 2}, dib) << blue << red;
     QTest::newRow("STRETCHDIB of the right pixel only")
         << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 1, 1, 2, 0, 0}, dib) << blue << blue;
     QTest::newRow("blit without source: whiteness") << wmf(0x061D, {0x0062, 0x00FF, 1, 2, 0, 0}, {})
@@ -870,12 +941,16 @@ void TestMetafile::enhancedPlusDrawing_data()
     };
     const QRgb opaqueBlue = qRgba(0, 0, 255, 255);
     QTest::newRow("EMF+ only")
-        << Emf().raw(70, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50)})).bytes() << blue << transparent;
+        << Emf().raw(70, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50)})).bytes() << blue
+        << transparent;
     QTest::newRow("dual: the plain records draw")
-        << Emf().raw(70, plusComment({header(true), fillRect(opaqueBlue, 0, 0, 100, 100)})).redRectangle(0, 0, 50, 50).bytes()
+        << Emf().raw(70, plusComment({header(true), fillRect(opaqueBlue, 0, 0, 100, 100)}))
+               .redRectangle(0, 0, 50, 50)
+               .bytes()
         << red << transparent;
     QTest::newRow("dual without plain drawing")
-        << Emf().raw(70, plusComment({header(true), fillRect(opaqueBlue, 50, 50, 50, 50)})).bytes() << transparent << blue;
+        << Emf().raw(70, plusComment({header(true), fillRect(opaqueBlue, 50, 50, 50, 50)})).bytes() << transparent
+        << blue;
     QTest::newRow("EMF+ record longer than its comment")
         << Emf().raw(70, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50).first(30)})).bytes()
         << transparent << transparent;
@@ -948,7 +1023,8 @@ void TestMetafile::hostileFilesStayBounded()
 }
 
 // Files that once crashed, hung or overran the reader or the player. Each
-// must now load or be refused with a message, and play without harm.
+// must now load or be refused with a message, and play without harm: never
+// outside the target, whatever the file says.
 void TestMetafile::formerCrashesStayFixed_data()
 {
     QTest::addColumn<QString>("path");
@@ -956,21 +1032,28 @@ void TestMetafile::formerCrashesStayFixed_data()
     const QDir dir(QStringLiteral(BRANTEK_FIXTURES_DIR "/metafile"));
     for (const QString &name : dir.entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files))
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
-    if (dir.entryList(QDir::Files).isEmpty())
-        QTest::newRow("no fixtures") << QString();
 }
 
 void TestMetafile::formerCrashesStayFixed()
 {
     QFETCH(QString, path);
-    if (path.isEmpty())
-        QSKIP("No regression fixtures");
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QString message = refusal([&] { played(bytes, {64, 48}); });
-    QVERIFY(message.isNull() || !message.isEmpty());
+    QImage image;
+    try {
+        image = played(bytes, {96, 72}, QRectF(16, 12, 64, 48));
+    } catch (const picture::Error &error) {
+        QVERIFY(std::strlen(error.what()) > 0);
+        return;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (x < 16 || x >= 80 || y < 12 || y >= 60)
+                QCOMPARE(image.pixel(x, y), transparent);
+        }
+    }
 }
 
 QTEST_MAIN(TestMetafile)
