@@ -5,17 +5,24 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include <bit>
 #include <cstdint>
 
 namespace picture {
 
 // Little-endian reads over a file held in memory. Every read is bounds-checked:
 // running past the end raises "Stream read error", as a file that ends before
-// the data its header announces must.
+// the data its header announces must, or the message given for a reader
+// confined to a part of the file.
 class ByteReader
 {
 public:
-    explicit ByteReader(QByteArrayView data, qsizetype pos = 0) : m_data{data}, m_pos{pos} {}
+    explicit ByteReader(QByteArrayView data, qsizetype pos = 0, const char *overrun = message::streamRead)
+        : m_data{data}
+        , m_pos{pos}
+        , m_overrun{overrun}
+    {
+    }
 
     qsizetype pos() const { return m_pos; }
     qsizetype size() const { return m_data.size(); }
@@ -25,7 +32,7 @@ public:
     void seek(qsizetype pos)
     {
         if (pos < 0 || pos > m_data.size())
-            throw Error(message::streamRead);
+            throw Error(m_overrun);
         m_pos = pos;
     }
     void skip(qsizetype n) { seek(checkedEnd(n)); }
@@ -35,6 +42,7 @@ public:
     int16_t i16() { return take<int16_t>(); }
     uint32_t u32() { return take<uint32_t>(); }
     int32_t i32() { return take<int32_t>(); }
+    float f32() { return std::bit_cast<float>(take<uint32_t>()); }
 
     // The next n bytes; the view stays valid as long as the underlying data.
     QByteArrayView bytes(qsizetype n)
@@ -45,11 +53,11 @@ public:
         return v;
     }
 
-private:
+protected:
     qsizetype checkedEnd(qsizetype n) const
     {
         if (n < 0 || n > m_data.size() - m_pos)
-            throw Error(message::streamRead);
+            throw Error(m_overrun);
         return m_pos + n;
     }
 
@@ -64,6 +72,7 @@ private:
 
     QByteArrayView m_data;
     qsizetype m_pos;
+    const char *m_overrun;
 };
 
 } // namespace picture

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include "byte_reader.h"
 #include "error.h"
 
 #include <bit>
@@ -19,31 +20,10 @@ namespace picture::gdi {
 // Little-endian reads inside one record. Fields that run past the record's
 // own end mean the record lies about its contents: that is a damaged file
 // ("not valid"), unlike a file that stops before its records do.
-class RecordReader
+class RecordReader : public ByteReader
 {
 public:
-    RecordReader(QByteArrayView record, qsizetype pos) : m_data{record}, m_pos{pos} {}
-
-    qsizetype size() const { return m_data.size(); }
-    qsizetype pos() const { return m_pos; }
-    qsizetype remaining() const { return m_data.size() - m_pos; }
-
-    void skip(qsizetype n) { m_pos = checkedEnd(n); }
-
-    uint8_t u8() { return take<uint8_t>(); }
-    uint16_t u16() { return take<uint16_t>(); }
-    int16_t i16() { return take<int16_t>(); }
-    uint32_t u32() { return take<uint32_t>(); }
-    int32_t i32() { return take<int32_t>(); }
-    float f32() { return std::bit_cast<float>(take<uint32_t>()); }
-
-    QByteArrayView bytes(qsizetype n)
-    {
-        const qsizetype end = checkedEnd(n);
-        const QByteArrayView v = m_data.sliced(m_pos, n);
-        m_pos = end;
-        return v;
-    }
+    RecordReader(QByteArrayView record, qsizetype pos) : ByteReader{record, pos, message::metafileNotValid} {}
 
     // count items of itemSize bytes must still fit; checked before anything
     // is allocated for them.
@@ -57,31 +37,11 @@ public:
     // records address their bitmaps and strings.
     QByteArrayView block(uint64_t offset, uint64_t length) const
     {
-        const auto total = uint64_t(m_data.size());
+        const auto total = uint64_t(size());
         if (offset > total || length > total - offset)
             throw Error(message::metafileNotValid);
         return m_data.sliced(qsizetype(offset), qsizetype(length));
     }
-
-private:
-    qsizetype checkedEnd(qsizetype n) const
-    {
-        if (n < 0 || n > remaining())
-            throw Error(message::metafileNotValid);
-        return m_pos + n;
-    }
-
-    template<typename T>
-    T take()
-    {
-        const qsizetype end = checkedEnd(sizeof(T));
-        const T v = qFromLittleEndian<T>(m_data.data() + m_pos);
-        m_pos = end;
-        return v;
-    }
-
-    QByteArrayView m_data;
-    qsizetype m_pos;
 };
 
 // A colour as both formats store it: red, green, blue and a flags byte. The
