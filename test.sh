@@ -18,25 +18,19 @@ cmake --build --preset fuzz -j "$(nproc)"
 ctest --preset fuzz
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
-for fuzzer in build-fuzz/fuzz/fuzz_*; do
-    [ -x "$fuzzer" ] || continue
-    name=$(basename "$fuzzer")
-    format=${name#fuzz_}
-    case "$format" in
-        bitmap) seeds=(../shared/corpora/bmp) ;;
-        icon) seeds=(../shared/corpora/ico) ;;
-        metafile) seeds=(../shared/corpora/wmf ../shared/corpora/emf) ;;
-        *) seeds=() ;;
-    esac
-    # New inputs go to a scratch folder; the corpora beside the repository stay as they are.
-    work=$(mktemp -d)
+declare -A seeds=([bitmap]="../shared/corpora/bmp" [icon]="../shared/corpora/ico"
+                  [metafile]="../shared/corpora/wmf ../shared/corpora/emf")
+for format in bitmap icon metafile; do
     inputs=()
-    for seed in "${seeds[@]}"; do
+    for seed in ${seeds[$format]}; do
         [ -d "$seed" ] && inputs+=("$seed")
     done
-    echo "Fuzzing $format for ${fuzz_seconds}s"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-        "$work" "${inputs[@]}" 2>&1 | tail -n 12
+    # New inputs go to a scratch folder; the corpora beside the repository stay as they are.
+    work=$(mktemp -d)
+    echo "Fuzzing the $format reader for ${fuzz_seconds}s"
+    "build-fuzz/fuzz/fuzz_$format" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$work/" \
+        -print_final_stats=1 "$work" "${inputs[@]}" 2>&1 | tail -n 6
     rm -rf "$work"
 done
 echo "All tests passed."

@@ -3,7 +3,7 @@
 // Helpers for widget tests of the game: a working folder holding the game's
 // pictures, and a script that answers modal dialogs and error boxes.
 
-#include "platform/bit_button.h"
+#include "app/roster.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,6 +121,15 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_current;
     std::deque<Answer> m_answers;
+};
+
+// A started game: its picture folder as the working directory, a script that
+// answers its dialogs, and all of its windows.
+struct Game
+{
+    GameFolder folder;
+    ModalScript script;
+    app::Roster roster;
 };
 
 } // namespace test

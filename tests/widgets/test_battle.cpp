@@ -17,29 +17,23 @@ class TestBattle : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::GameFolder> m_folder;
-    std::unique_ptr<test::ModalScript> m_script;
-    std::unique_ptr<app::Roster> m_roster;
+    std::unique_ptr<test::Game> m_game;
 
     void newGame()
     {
         Form1->Nova1Click();
-        QCOMPARE(m_script->shown.last(), QStringLiteral("Misija 1"));
+        QCOMPARE(m_game->script.shown.last(), QStringLiteral("Misija 1"));
     }
 
 private Q_SLOTS:
     void initTestCase() { platform::setApplicationTitle(QStringLiteral("Brantek 2000")); }
     void init()
     {
-        m_folder = std::make_unique<test::GameFolder>();
-        m_script = std::make_unique<test::ModalScript>();
-        m_roster = std::make_unique<app::Roster>();
+        m_game = std::make_unique<test::Game>();
     }
     void cleanup()
     {
-        m_roster.reset();
-        m_script.reset();
-        m_folder.reset();
+        m_game.reset();
     }
 
     void spawnerShowsTheLastOfTwentyOneDraws()
@@ -127,7 +121,7 @@ private Q_SLOTS:
             // The next briefing's "Start" has reset the clock display.
             QCOMPARE(Form1->Label13->text(), QStringLiteral("0"));
             QCOMPARE(Form1->Gauge1->percentDone(), 4);
-            QCOMPARE(m_script->shown, (QStringList{"Misija 1", "Misija 2"}));
+            QCOMPARE(m_game->script.shown, (QStringList{"Misija 1", "Misija 2"}));
             QCOMPARE(Victories, 1);
             QCOMPARE(Form1->Label10->text(), QStringLiteral("1"));
             QCOMPARE(BattleHits, 0);
@@ -136,7 +130,7 @@ private Q_SLOTS:
             QVERIFY(Form1->BitBtn2->isEnabled());
         } else {
             QCOMPARE(Form1->Label13->text(), QStringLiteral("60"));
-            QCOMPARE(m_script->shown, (QStringList{"Misija 1", "Poraz"}));
+            QCOMPARE(m_game->script.shown, (QStringList{"Misija 1", "Poraz"}));
             QCOMPARE(Victories, 0);
             QCOMPARE(BattleHits, 30);
             QCOMPARE(Form1->Timer1->interval(), 1000u);
@@ -146,18 +140,18 @@ private Q_SLOTS:
             QCOMPARE(Form1->Gauge1->percentDone(), 0);
         }
         // The judge never acts twice for one battle: its timer is stopped.
-        const int dialogs = m_script->shown.size();
+        const int dialogs = m_game->script.shown.size();
         QVERIFY(!Form1->Timer3->isEnabled());
         QTest::qWait(50);
-        QCOMPARE(m_script->shown.size(), dialogs);
+        QCOMPARE(m_game->script.shown.size(), dialogs);
     }
 
     void lostBattleClosedByCloseBoxLeavesHalted()
     {
         newGame();
-        m_script->queue(&test::ModalScript::closeBox);
+        m_game->script.queue(&test::ModalScript::closeBox);
         test::fightBattle(0);
-        QCOMPARE(m_script->shown.last(), QStringLiteral("Poraz"));
+        QCOMPARE(m_game->script.shown.last(), QStringLiteral("Poraz"));
         QVERIFY(!Form1->BitBtn1->isEnabled());
         QVERIFY(Form1->BitBtn2->isEnabled());
         QVERIFY(Form1->Label1->isVisibleTo(Form1));
@@ -185,11 +179,11 @@ private Q_SLOTS:
         Victories = victories - 1;
         BattleHits = 31;
         CombatHours = 60;
-        m_script->queue(&test::ModalScript::closeBox);
+        m_game->script.queue(&test::ModalScript::closeBox);
         Form1->Timer3Timer();
         QCOMPARE(Victories, victories);
         QCOMPARE(Form1->Label10->text(), QString::number(victories));
-        QCOMPARE(m_script->shown.join(QString()), dialog);
+        QCOMPARE(m_game->script.shown.join(QString()), dialog);
         QVERIFY(test::allTimers(false));
     }
 
@@ -206,7 +200,7 @@ private Q_SLOTS:
         QList<uint32_t> intervals;
         for (int mission = 1; mission <= 24; ++mission) {
             if (!bonuses)
-                m_script->queue(&test::ModalScript::closeBox);
+                m_game->script.queue(&test::ModalScript::closeBox);
             if (Form1->Timer1->interval() == 0) {
                 // The spawner never ticks: no target, so the battle is lost.
                 Form1->BitBtn1Click();
@@ -214,7 +208,7 @@ private Q_SLOTS:
                 QVERIFY(!Form1->Timer1->isActive());
                 intervals << 0;
                 test::fightBattle(0);
-                QCOMPARE(m_script->shown.last(), QStringLiteral("Poraz"));
+                QCOMPARE(m_game->script.shown.last(), QStringLiteral("Poraz"));
                 break;
             }
             intervals << Form1->Timer1->interval();
@@ -231,7 +225,7 @@ private Q_SLOTS:
         }
         QCOMPARE(intervals, expected);
         if (bonuses) {
-            QCOMPARE(m_script->shown.last(), QStringLiteral("Pobeda"));
+            QCOMPARE(m_game->script.shown.last(), QStringLiteral("Pobeda"));
             QCOMPARE(Victories, 24);
             QCOMPARE(Form1->Gauge1->percentDone(), 100);
         }
@@ -251,11 +245,11 @@ private Q_SLOTS:
         QVERIFY(!Form1->BitBtn1->isEnabled());
         // Past 24 wins (victory dialog closed by its close box) the gauge stays at 1440.
         newGame();
-        m_script->queue(&test::ModalScript::closeBox); // "Pobeda" this time
+        m_game->script.queue(&test::ModalScript::closeBox); // "Pobeda" this time
         Form1->Gauge1->setProgress(1440);
         Victories = 23;
         test::fightBattle(31);
-        QCOMPARE(m_script->shown.last(), QStringLiteral("Pobeda"));
+        QCOMPARE(m_game->script.shown.last(), QStringLiteral("Pobeda"));
         QVERIFY(Form1->BitBtn1->isEnabled());
         test::fightBattle(31);
         QCOMPARE(Victories, 25);
@@ -290,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(Form1->BitBtn1->isEnabled());
         QVERIFY(!Form1->BitBtn2->isEnabled());
         // No verdict came for the abandoned battle.
-        QCOMPARE(m_script->shown, (QStringList{"Misija 1", "Misija 2", "Misija 1"}));
+        QCOMPARE(m_game->script.shown, (QStringList{"Misija 1", "Misija 2", "Misija 1"}));
         // The next battle lasts its full 60 ticks.
         Form1->BitBtn1Click();
         QCOMPARE(CombatHours, 0);
@@ -327,18 +321,18 @@ private Q_SLOTS:
         test::fightBattle(0); // a battle before any "Nova" is not possible: the button is disabled
         newGame();
         Form1->Gauge1->setProgress(30);
-        QVERIFY(m_folder->remove(QStringLiteral("1.bmp")));
+        QVERIFY(m_game->folder.remove(QStringLiteral("1.bmp")));
         const picture::Picture before = Form1->Image1->picture();
         Form1->Label1->hide();
         platform::guarded([] { Form1->Nova1Click(); });
-        QCOMPARE(m_script->errorTexts.last(), QStringLiteral("Cannot open file 1.bmp."));
+        QCOMPARE(m_game->script.errorTexts.last(), QStringLiteral("Cannot open file 1.bmp."));
         // Steps before the load took effect, those after it did not.
         QVERIFY(Form1->BitBtn1->isEnabled());
         QCOMPARE(Form1->Label9->text(), QStringLiteral("0"));
         QCOMPARE(Form1->Gauge1->progress(), 30);
         QVERIFY(!Form1->Label1->isVisibleTo(Form1));
         QCOMPARE(Form1->Image1->picture().bitmap()->cacheKey(), before.bitmap()->cacheKey());
-        QCOMPARE(m_script->shown.count(QStringLiteral("Misija 1")), 1);
+        QCOMPARE(m_game->script.shown.count(QStringLiteral("Misija 1")), 1);
     }
 
     // Thousands of random events through the real handlers; the game's
@@ -350,7 +344,7 @@ private Q_SLOTS:
         for (int step = 0; step < 10000; ++step) {
             const bool running = Form1->Timer1->isEnabled();
             // Dialogs that the next event may open are closed either way.
-            m_script->queue(random.bounded(4) == 0 ? test::ModalScript::Answer(&test::ModalScript::closeBox)
+            m_game->script.queue(random.bounded(4) == 0 ? test::ModalScript::Answer(&test::ModalScript::closeBox)
                                                   : test::ModalScript::Answer(&test::ModalScript::pressButton));
             if (running && CombatHours == rules::battleLength) {
                 // The judge comes before any further clock tick.
@@ -401,9 +395,9 @@ private Q_SLOTS:
                 QCOMPARE(test::visibleSlot(), 0);
         }
         QVERIFY(battlesStarted > 20);
-        QVERIFY(m_script->shown.contains(QStringLiteral("Poraz")));
-        QVERIFY(m_script->shown.contains(QStringLiteral("Misija 2")));
-        QVERIFY(m_script->errorTexts.isEmpty());
+        QVERIFY(m_game->script.shown.contains(QStringLiteral("Poraz")));
+        QVERIFY(m_game->script.shown.contains(QStringLiteral("Misija 2")));
+        QVERIFY(m_game->script.errorTexts.isEmpty());
     }
 };
 

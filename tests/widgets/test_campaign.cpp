@@ -45,24 +45,18 @@ class TestCampaign : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::GameFolder> m_folder;
-    std::unique_ptr<test::ModalScript> m_script;
-    std::unique_ptr<app::Roster> m_roster;
+    std::unique_ptr<test::Game> m_game;
 
 private Q_SLOTS:
     void initTestCase() { platform::setApplicationTitle(QStringLiteral("Brantek 2000")); }
     void init()
     {
-        m_folder = std::make_unique<test::GameFolder>();
-        m_script = std::make_unique<test::ModalScript>();
-        m_roster = std::make_unique<app::Roster>();
+        m_game = std::make_unique<test::Game>();
         Form1->resize(800, 600);
     }
     void cleanup()
     {
-        m_roster.reset();
-        m_script.reset();
-        m_folder.reset();
+        m_game.reset();
     }
 
     void missionTable_data()
@@ -136,7 +130,7 @@ private Q_SLOTS:
             Form1->Nova1Click(); // row 1 is applied by "Nova"; its Start only shows the interval
         else
             briefing(mission)->showModal();
-        QCOMPARE(m_script->shown.last(), caption);
+        QCOMPARE(m_game->script.shown.last(), caption);
         QCOMPARE(Form1->Label1->text(), missionLabel);
         QCOMPARE(Form1->Label2->text(), territory);
         const uint32_t interval = mission == 1 ? 1000 : 700 + bonus;
@@ -145,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(Form1->Label13->text(), QStringLiteral("0"));
         QCOMPARE(CombatHours, 0); // untouched: "Napad" resets it
         QVERIFY(!dialog->isVisible());
-        QVERIFY(m_script->errorTexts.isEmpty());
+        QVERIFY(m_game->script.errorTexts.isEmpty());
     }
 
     void proseFitsItsBox_data()
@@ -180,9 +174,9 @@ private Q_SLOTS:
     {
         reachBriefingOf(9, 600);
         Form1->Label1->setCaption(QStringLiteral("Misija 8: Nova Vizantija"));
-        m_script->queue(&test::ModalScript::closeBox);
+        m_game->script.queue(&test::ModalScript::closeBox);
         briefing(9)->showModal();
-        QCOMPARE(m_script->shown, QStringList{"misija 9"});
+        QCOMPARE(m_game->script.shown, QStringList{"misija 9"});
         QCOMPARE(Form1->Timer1->interval(), 600u); // no bonus
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 8: Nova Vizantija"));
         QCOMPARE(Form1->Label11->text(), QStringLiteral("old"));
@@ -198,10 +192,10 @@ private Q_SLOTS:
         reachBriefingOf(7, 700);
         Form1->Label1->setCaption(QStringLiteral("Misija 6: Dve godine posle"));
         const qint64 before = Form1->Image1->picture().bitmap()->cacheKey();
-        QVERIFY(m_folder->remove(QStringLiteral("7.bmp")));
+        QVERIFY(m_game->folder.remove(QStringLiteral("7.bmp")));
         briefing(7)->showModal();
-        QCOMPARE(m_script->errorTexts, QStringList{"Cannot open file 7.bmp."});
-        QCOMPARE(m_script->errorTitles, QStringList{"Brantek 2000"});
+        QCOMPARE(m_game->script.errorTexts, QStringList{"Cannot open file 7.bmp."});
+        QCOMPARE(m_game->script.errorTitles, QStringList{"Brantek 2000"});
         // The dialog closed all the same; nothing after the load ran.
         QVERIFY(!briefing(7)->isVisible());
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 6: Dve godine posle"));
@@ -214,9 +208,9 @@ private Q_SLOTS:
     void startWithABrokenBackground()
     {
         reachBriefingOf(18, 550);
-        QVERIFY(m_folder->write(QStringLiteral("18.bmp"), QByteArray("GIF89a not a bitmap at all")));
+        QVERIFY(m_game->folder.write(QStringLiteral("18.bmp"), QByteArray("GIF89a not a bitmap at all")));
         briefing(18)->showModal();
-        QCOMPARE(m_script->errorTexts, QStringList{"Bitmap image is not valid."});
+        QCOMPARE(m_game->script.errorTexts, QStringList{"Bitmap image is not valid."});
         QCOMPARE(Form1->Timer1->interval(), 550u);
     }
 
@@ -224,7 +218,7 @@ private Q_SLOTS:
     {
         reachBriefingOf(2, 950);
         // Escape does nothing; Enter in the text box does nothing; Enter on the button presses it.
-        m_script->queue([](QWidget *dialog) {
+        m_game->script.queue([](QWidget *dialog) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
             auto *memo = dialog->findChild<QWidget *>(QStringLiteral("Memo1"));
@@ -262,19 +256,19 @@ private Q_SLOTS:
         TEndingForm *dialog = ending(victory ? Form26 : Form27);
         const QString picture = victory ? QStringLiteral("Pobeda.bmp") : QStringLiteral("Poraz.bmp");
         if (pictureMissing)
-            QVERIFY(m_folder->remove(picture));
+            QVERIFY(m_game->folder.remove(picture));
         dialog->showModal();
-        QCOMPARE(m_script->shown.last(), victory ? QStringLiteral("Pobeda") : QStringLiteral("Poraz"));
+        QCOMPARE(m_game->script.shown.last(), victory ? QStringLiteral("Pobeda") : QStringLiteral("Poraz"));
         QVERIFY(!dialog->isVisible());
         if (pictureMissing) {
-            QCOMPARE(m_script->errorTexts, QStringList{QStringLiteral("Cannot open file %1.").arg(picture)});
+            QCOMPARE(m_game->script.errorTexts, QStringList{QStringLiteral("Cannot open file %1.").arg(picture)});
             QVERIFY(Form1->Label1->isVisibleTo(Form1));
             QCOMPARE(Form1->BitBtn1->isEnabled(), victory);
             QVERIFY(Form1->BitBtn2->isEnabled());
             QCOMPARE(Form1->Gauge1->percentDone(), victory ? 100 : 20);
             return;
         }
-        QVERIFY(m_script->errorTexts.isEmpty());
+        QVERIFY(m_game->script.errorTexts.isEmpty());
         for (platform::Label *label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label11})
             QVERIFY(!label->isVisibleTo(Form1));
         QVERIFY(!Form1->BitBtn1->isEnabled());
@@ -310,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         const QRect main = Form1->frameGeometry();
         QPoint first;
-        m_script->queue([&](QWidget *dialog) {
+        m_game->script.queue([&](QWidget *dialog) {
             first = dialog->pos();
             dialog->move(first + QPoint(30, 20)); // the player drags it away
             test::ModalScript::pressButton(dialog);
@@ -318,7 +312,7 @@ private Q_SLOTS:
         briefing(1)->showModal();
         QCOMPARE(first, QPoint(main.left() + (main.width() - 395) / 2, main.top() + (main.height() - 230) / 2));
         QPoint second;
-        m_script->queue([&](QWidget *dialog) {
+        m_game->script.queue([&](QWidget *dialog) {
             second = dialog->pos();
             test::ModalScript::pressButton(dialog);
         });

@@ -17,9 +17,7 @@ class TestClicks : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::GameFolder> m_folder;
-    std::unique_ptr<test::ModalScript> m_script;
-    std::unique_ptr<app::Roster> m_roster;
+    std::unique_ptr<test::Game> m_game;
 
     static QWindow *window() { return Form1->windowHandle(); }
     static QPoint centreOf(int k)
@@ -38,9 +36,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
-        m_folder = std::make_unique<test::GameFolder>();
-        m_script = std::make_unique<test::ModalScript>();
-        m_roster = std::make_unique<app::Roster>();
+        m_game = std::make_unique<test::Game>();
         Form1->resize(800, 600);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -53,9 +49,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        m_roster.reset();
-        m_script.reset();
-        m_folder.reset();
+        m_game.reset();
     }
     void init() { ShotDown = 0; }
 

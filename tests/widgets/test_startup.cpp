@@ -3,6 +3,7 @@
 #include "campaign/about.h"
 #include "main_window/form1.h"
 #include "main_window/roster.h"
+#include "platform/bit_button.h"
 #include "platform/dock_area.h"
 #include "platform/failure.h"
 #include "platform/gauge.h"
@@ -37,28 +38,22 @@ class TestStartup : public QObject
     Q_OBJECT
 
     // One game for the tests that only look at it; tests that need their own start-up make it.
-    std::unique_ptr<test::GameFolder> m_folder;
-    std::unique_ptr<test::ModalScript> m_script;
-    std::unique_ptr<app::Roster> m_roster;
+    std::unique_ptr<test::Game> m_game;
 
 private Q_SLOTS:
     void initTestCase()
     {
         platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
-        m_folder = std::make_unique<test::GameFolder>();
-        m_script = std::make_unique<test::ModalScript>();
-        m_roster = std::make_unique<app::Roster>();
+        m_game = std::make_unique<test::Game>();
     }
     void cleanupTestCase()
     {
-        m_roster.reset();
-        m_script.reset();
-        m_folder.reset();
+        m_game.reset();
     }
 
     void rosterInCreationOrder()
     {
-        const auto &windows = m_roster->windows();
+        const auto &windows = m_game->roster.windows();
         QCOMPARE(int(windows.size()), 28);
         QStringList names, captions;
         for (const auto &window : windows) {
@@ -85,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(static_cast<platform::Form *>(AboutBox), windows.at(27).get());
         for (const auto &window : windows)
             QVERIFY(!window->isVisible());
-        QVERIFY(m_script->errorTexts.isEmpty());
+        QVERIFY(m_game->script.errorTexts.isEmpty());
         QCOMPARE(ShotDown + BattleHits + CombatHours + Victories, 0);
         // No title bar offers minimise or maximise; every one keeps its close box.
         for (const auto &window : windows) {
@@ -201,8 +196,7 @@ private Q_SLOTS:
         QVERIFY(!Form1->windowIcon().isNull());
         Form1->hide();
         // The rest of the tests make their own start-up.
-        m_roster.reset();
-        m_script.reset();
+        m_game.reset();
     }
 
     // Each picture file of the start missing in turn: one error box, and
