@@ -169,12 +169,18 @@ void TForm1::FormCreate()
 
 void TForm1::Timer1Timer()
 {
-    // Only the last of the 21 passes shows: the window repaints after the tick.
+    // 21 passes, each drawing a slot and showing it alone. Only the last pass
+    // is ever seen, since the window repaints after the tick, so the passes
+    // run on plain flags and the slots take the outcome once: showing and
+    // hiding widgets 420 times would cost most of a tick.
+    std::array<bool, rules::slotCount> visible{};
     for (uint32_t i = 0; i <= uint32_t(rules::slotCount); ++i) {
         const uint32_t r = TargetRandom.draw(i);
         for (int k = 1; k <= rules::slotCount; ++k)
-            slot(k)->setVisible(uint32_t(k) == r + 1);
+            visible[k - 1] = uint32_t(k) == r + 1;
     }
+    for (int k = 1; k <= rules::slotCount; ++k)
+        slot(k)->setVisible(visible[k - 1]);
 }
 
 void TForm1::shootSlot(int k)
