@@ -289,6 +289,19 @@ QRgb *row(QImage &image, const Header &h, int storedRow)
     return reinterpret_cast<QRgb *>(image.scanLine(y));
 }
 
+// One row of palette indices, Bits to a pixel, most significant bits first.
+// The depth is a template argument so the packing arithmetic compiles to shifts.
+template<int Bits>
+void unpackIndexed(const uchar *src, QRgb *dst, int width, const Palette &palette, const char *notValid)
+{
+    constexpr int perByte = 8 / Bits;
+    constexpr int valueMask = (1 << Bits) - 1;
+    for (int x = 0; x < width; ++x) {
+        const int shift = 8 - Bits * (x % perByte + 1);
+        dst[x] = paletteColour(palette, (src[x / perByte] >> shift) & valueMask, notValid);
+    }
+}
+
 void readRows(ByteReader &in, const Header &h, const Palette &palette, QImage &image,
               const char *notValid)
 {
@@ -304,17 +317,17 @@ void readRows(ByteReader &in, const Header &h, const Palette &palette, QImage &i
         QRgb *dst = row(image, h, r);
         switch (h.bitCount) {
         case 1:
-        case 2:
-        case 4:
-        case 8: {
-            const int perByte = 8 / h.bitCount;
-            const int valueMask = (1 << h.bitCount) - 1;
-            for (int x = 0; x < h.width; ++x) {
-                const int shift = 8 - h.bitCount * (x % perByte + 1);
-                dst[x] = paletteColour(palette, (src[x / perByte] >> shift) & valueMask, notValid);
-            }
+            unpackIndexed<1>(src, dst, h.width, palette, notValid);
             break;
-        }
+        case 2:
+            unpackIndexed<2>(src, dst, h.width, palette, notValid);
+            break;
+        case 4:
+            unpackIndexed<4>(src, dst, h.width, palette, notValid);
+            break;
+        case 8:
+            unpackIndexed<8>(src, dst, h.width, palette, notValid);
+            break;
         case 16:
             for (int x = 0; x < h.width; ++x)
                 dst[x] = maskedColour(qFromLittleEndian<uint16_t>(src + 2 * x));
