@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev 
 # What the tests need on top: a headless X server and its tools, sanitizers and
 # libFuzzer, the desktop-file validators and the Debian packager.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream groff-base dpkg-dev file)
 
 ensure_packages() {
     local missing=()
