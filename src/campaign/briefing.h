@@ -18,8 +18,6 @@ class TBriefingForm : public platform::Form
 public:
     explicit TBriefingForm(const rules::Mission &mission);
 
-    const rules::Mission &mission() const { return m_mission; }
-
     platform::Label *Label1; // operation
     platform::Label *Label2; // date
     platform::Memo *Memo1;
@@ -41,8 +39,6 @@ class TEndingForm : public platform::Form
 public:
     enum class Outcome { Victory, Defeat };
     TEndingForm(const QString &name, Outcome outcome);
-
-    Outcome outcome() const { return m_outcome; }
 
     platform::Label *Label1; // headline
     platform::Label *Label2; // date line

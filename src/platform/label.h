@@ -12,7 +12,6 @@ class Label : public QLabel
 public:
     Label(QWidget *parent, const QString &name, QPoint position, const QString &caption, bool visible = true);
 
-    QString caption() const { return text(); }
     void setCaption(const QString &caption);
 };
 
