@@ -3,15 +3,12 @@
 // Tools the two metafile readers share: a reader confined to one record, and
 // the builder that appends checked drawing steps to Metafile::Data.
 
+#include "byte_reader.h"
+#include "error.h"
 #include "metafile_data.h"
 
 #include <QByteArrayView>
-#include <QtEndian>
 
-#include "byte_reader.h"
-#include "error.h"
-
-#include <bit>
 #include <cstdint>
 #include <optional>
 

@@ -7,9 +7,9 @@
 #include <QSize>
 #include <QString>
 
-class QPainter;
-
 #include <variant>
+
+class QPainter;
 
 namespace picture {
 

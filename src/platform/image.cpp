@@ -47,7 +47,10 @@ void Image::paintEvent(QPaintEvent *)
     if (m_cache.size() != pixels || !qFuzzyCompare(m_cache.devicePixelRatioF(), ratio)) {
         m_cache = QPixmap(pixels);
         m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
+        // A bitmap covers the whole cache, which then stays opaque and is
+        // copied rather than blended on every paint.
+        if (m_picture.kind() != picture::Kind::Bitmap)
+            m_cache.fill(Qt::transparent);
         QPainter painter(&m_cache);
         m_picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     }

@@ -1,5 +1,5 @@
 // Loading a picture file: the extension picks the reader, the name is opened as given, and every failure carries its message.
-#include "picture/error.h"
+#include "fixtures.h"
 #include "picture/picture.h"
 
 #include <QDir>
@@ -26,12 +26,7 @@ class TestLoad : public QObject
 
     static QString failure(const QString &name)
     {
-        try {
-            picture::loadPicture(name);
-        } catch (const picture::Error &error) {
-            return QString::fromUtf8(error.what());
-        }
-        return QString();
+        return fixture::refusal([&] { picture::loadPicture(name); });
     }
 
 private Q_SLOTS:
