@@ -28,9 +28,14 @@ for format in bitmap icon metafile; do
     # New inputs go to a scratch folder; the corpora beside the repository stay as they are.
     work=$(mktemp -d)
     echo "Fuzzing the $format reader for ${fuzz_seconds}s"
-    "build-fuzz/fuzz/fuzz_$format" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$work/" \
-        -print_final_stats=1 "$work" "${inputs[@]}" 2>&1 | tail -n 6
-    rm -rf "$work"
+    if ! "build-fuzz/fuzz/fuzz_$format" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+            -artifact_prefix="$work/" -print_final_stats=1 "$work" "${inputs[@]}" >"$work.log" 2>&1; then
+        tail -n 60 "$work.log"
+        echo "The $format fuzzer failed; the input that failed it is in $work/"
+        exit 1
+    fi
+    # The run count and the closing figures, without the sanitizers' notes.
+    grep -E '^(Done [0-9]+ runs|stat::)' "$work.log"
+    rm -rf "$work" "$work.log"
 done
 echo "All tests passed."

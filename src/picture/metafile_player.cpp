@@ -1,7 +1,9 @@
 #include "metafile_player.h"
 
+#include "design_face.h"
 #include "metafile_parse.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -171,8 +173,15 @@ private:
     void applyClip();
     void endPath();
 
-    double cellToEm(const QString &face);
-    QString decodedText(const Text &step);
+    // The face a font's text is drawn in on this machine.
+    struct DrawnFace
+    {
+        QString family{};
+        bool own{false};     // the metafile's own face, installed here
+        double cellToEm{1};  // character height per cell height, as Qt sizes fonts
+    };
+    const DrawnFace &drawnFace(const QString &face);
+    QString decodedText(const Text &step, bool ownFace);
 
     const Metafile::Data &m_data;
     QPainter &m_painter;
@@ -197,7 +206,7 @@ private:
     bool m_figureOpen{false};
     QPainterPath m_path{}; // in target coordinates, as GDI keeps paths in device units
 
-    QHash<QString, double> m_cellRatios{};
+    QHash<QString, DrawnFace> m_faces{};
     std::unordered_map<uint8_t, QStringDecoder> m_decoders{};
 
     // The last two-colour pattern in the colours it was drawn in.
@@ -924,23 +933,26 @@ void Player::operator()(const SetPixel &step)
     }
 }
 
-// How much of a font's cell height is its character height, which is what Qt
-// sizes fonts by: GDI gives positive heights as cell heights.
-double Player::cellToEm(const QString &face)
+// A face this machine lacks would be replaced by whatever fontconfig thinks
+// closest, which differs from machine to machine and may lack the very
+// characters asked for: such text is drawn in the game's own face instead.
+// GDI gives positive font heights as cell heights; Qt sizes fonts by their
+// character height, so the face's ratio of the two is kept with it.
+const Player::DrawnFace &Player::drawnFace(const QString &face)
 {
-    const auto known = m_cellRatios.constFind(face);
-    if (known != m_cellRatios.constEnd())
+    const auto known = m_faces.constFind(face);
+    if (known != m_faces.constEnd())
         return *known;
+    DrawnFace drawn;
+    drawn.own = !face.isEmpty() && QFontDatabase::hasFamily(face);
+    drawn.family = drawn.own ? face : QString(designFace);
     constexpr int probe = 100;
-    QFont font;
-    if (!face.isEmpty())
-        font.setFamily(face);
+    QFont font(drawn.family);
     font.setPixelSize(probe);
     const QFontMetricsF metrics(font);
     const double cell = metrics.ascent() + metrics.descent();
-    const double ratio = cell > 0 ? probe / cell : 1;
-    m_cellRatios.insert(face, ratio);
-    return ratio;
+    drawn.cellToEm = cell > 0 ? probe / cell : 1;
+    return *m_faces.insert(face, drawn);
 }
 
 // The code pages of the font character sets, for 8-bit text.
@@ -982,15 +994,20 @@ const char *codePage(uint8_t charSet)
     }
 }
 
-QString Player::decodedText(const Text &step)
+QString Player::decodedText(const Text &step, bool ownFace)
 {
     constexpr uint8_t symbolCharSet = 2;
     if (!step.eightBit)
         return m_data.strings[step.string];
     const QByteArray &bytes = m_data.ansiStrings[step.string];
+    const bool symbolCharSetAsked = m_dc.font.charSet == symbolCharSet;
     // Symbol fonts keep their own encoding whatever character set they claim.
-    if (m_dc.font.charSet == symbolCharSet || m_dc.font.face.contains(u"Symbol", Qt::CaseInsensitive))
+    if (ownFace && (symbolCharSetAsked || m_dc.font.face.contains(u"Symbol", Qt::CaseInsensitive)))
         return decodeSymbol(bytes);
+    // In a face that is no symbol face, a symbol character set's bytes are
+    // the characters of the same codes.
+    if (symbolCharSetAsked)
+        return QString::fromLatin1(bytes);
     const char *name = codePage(m_dc.font.charSet);
     if (!name)
         return decodeAnsi(bytes);
@@ -1014,10 +1031,14 @@ void Player::operator()(const Text &step)
         m_painter.setTransform(toTarget * m_base);
         m_painter.fillRect(step.rect.toRectF(), QColor(m_dc.background));
     }
-    const QString text = decodedText(step);
     // Text inside a path bracket would add glyph outlines to the path, and
     // glyph indices belong to a font we do not have: neither is drawn.
-    if (!m_fonts || text.isEmpty() || m_inPath || (step.options & mode::textGlyphIndex))
+    if (!m_fonts || m_inPath || (step.options & mode::textGlyphIndex))
+        return;
+    const Font &f = m_dc.font;
+    const DrawnFace &face = drawnFace(f.face);
+    const QString text = decodedText(step, face.own);
+    if (text.isEmpty())
         return;
 
     // Text stays upright and unmirrored whichever way the mapping turns the
@@ -1029,20 +1050,17 @@ void Player::operator()(const Text &step)
         linear = QTransform(1, 0, 0, -1, 0, 0) * linear;
     const double scale = m_scale;
 
-    const Font &f = m_dc.font;
     double pixels = 0;
     if (f.height < 0)
         pixels = -double(f.height) * scale;
     else if (f.height > 0)
-        pixels = f.height * cellToEm(f.face) * scale;
+        pixels = f.height * face.cellToEm * scale;
     else // the device's default size, 12 points at 96 dots per inch
         pixels = 16.0 * m_target.height() / std::max(1, m_data.size.height());
     if (!(pixels >= minTextPixels && pixels <= maxTextPixels))
         return;
 
-    QFont font;
-    if (!f.face.isEmpty())
-        font.setFamily(f.face);
+    QFont font(face.family);
     font.setPixelSize(std::max(1, int(std::lround(pixels))));
     font.setWeight(QFont::Weight(std::clamp(f.weight == 0 ? 400 : f.weight, 1, 1000)));
     font.setItalic(f.italic);

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "failure.h"
+#include "picture/design_face.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,7 @@ Form *theMainForm = nullptr;
 
 QFont designFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(picture::designFace);
     font.setPixelSize(11);
     return font;
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "picture/design_face.h"
 #include "picture/error.h"
 #include "picture/metafile.h"
 #include "picture/picture.h"
@@ -270,6 +271,8 @@ private Q_SLOTS:
     void blitsBitmaps();
     void textIsDrawnWhereItStands_data();
     void textIsDrawnWhereItStands();
+    void missingFacesAreDrawnInTheDesignFace_data();
+    void missingFacesAreDrawnInTheDesignFace();
     void enhancedPlusDrawing_data();
     void enhancedPlusDrawing();
     void hostileFilesStayBounded_data();
@@ -913,6 +916,39 @@ void TestMetafile::textIsDrawnWhereItStands()
         }
     }
     QVERIFY(inside);
+}
+
+// Text in a face this machine lacks is drawn in the game's own face, whatever
+// fonts are installed; a symbol character set's bytes are then the characters
+// of the same codes.
+void TestMetafile::missingFacesAreDrawnInTheDesignFace_data()
+{
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<int>("charSet");
+
+    // A symbol face no Linux system has, with a character set of its own.
+    QTest::newRow("Euclid Symbol, default character set") << "Euclid Symbol"_qba << 1;
+    QTest::newRow("missing face, symbol character set") << "No Such Face"_qba << 2;
+    QTest::newRow("no face named") << QByteArray() << 0;
+}
+
+void TestMetafile::missingFacesAreDrawnInTheDesignFace()
+{
+    QFETCH(QByteArray, face);
+    QFETCH(int, charSet);
+
+    // "\xEC\xEF" from (100, 100) in a font 400 units high.
+    const auto textIn = [](const QByteArray &face, int charSet) {
+        Wmf w;
+        w.window(0, 0, 1000, 1000)
+            .record(0x02FB, {-400, 0, 0, 0, 400, 0, charSet << 8, 0, 0}, face + QByteArray(2 - face.size() % 2, '\0'))
+            .select(0)
+            .record(0x0521, {2, 0xEFEC, 100, 100});
+        return played(w.bytes(), {100, 100});
+    };
+    const QImage expected = textIn(QByteArray(picture::designFace.data()), 0);
+    QVERIFY(!blank(expected));
+    QCOMPARE(textIn(face, charSet), expected);
 }
 
 // EMF+ records ride in comments: a header, then GDI+ drawing. A dual file
