@@ -112,6 +112,32 @@ void Form::setMainForm(Form *form)
     theMainForm = form;
 }
 
+// The keyboard focus stays where the player put it. A window holds it itself
+// while none of its controls does, so Enter reaches the default button and
+// Space clicks nothing; Qt would otherwise hand it to the first control it
+// finds enabled, and with it the default-button role.
+void Form::showEvent(QShowEvent *event)
+{
+    if (!focusWidget()) {
+        bool controlCanTakeFocus = false;
+        for (QWidget *w = nextInFocusChain(); w != this && !controlCanTakeFocus; w = w->nextInFocusChain())
+            controlCanTakeFocus = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this);
+        if (!controlCanTakeFocus)
+            setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QDialog::showEvent(event);
+}
+
+bool Form::focusNextPrevChild(bool next)
+{
+    // A control disabled while it holds the focus hands it to the window.
+    if (QWidget *focused = focusWidget(); focused && focused != this && !focused->isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
     // No button of the game has the cancel role, so Escape closes nothing.

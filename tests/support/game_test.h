@@ -85,6 +85,8 @@ public:
     QStringList shown;      // titles of the modal windows, in order
     QStringList errorTexts; // error box texts
     QStringList errorTitles;
+    // Runs while an error box is up, before its OK is pressed.
+    std::function<void(QMessageBox *)> beforeErrorBoxIsDismissed;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -106,7 +108,11 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             errorTexts << box->text();
             errorTitles << box->windowTitle();
-            box->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, box, [this, box] {
+                if (beforeErrorBoxIsDismissed)
+                    beforeErrorBoxIsDismissed(box);
+                box->button(QMessageBox::Ok)->click();
+            });
             return;
         }
         shown << modal->windowTitle();

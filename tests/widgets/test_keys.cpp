@@ -1,0 +1,203 @@
+// The keyboard alone plays the campaign: Enter clicks "Napad" in every ready phase unless the player gave another button the focus, Enter and Space change nothing in a battle, and F2 and F12 wait while a dialog or an error box is up.
+#include "main_window/form1.h"
+#include "platform/bit_button.h"
+#include "platform/failure.h"
+#include "platform/label.h"
+#include "platform/timer.h"
+
+#include "battle.h"
+#include "game_test.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QWindow>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A key pressed and released where the player's keystrokes go: the window
+// that has the keyboard focus, through the window system's path. When a
+// dialog has closed, the main window gets the focus back, as a window manager
+// gives it (the offscreen platform gives it to no window).
+void key(Qt::Key k)
+{
+    if (!QGuiApplication::focusWindow()) {
+        QWidget *top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Form1;
+        top->activateWindow();
+        QTRY_VERIFY(QGuiApplication::focusWindow());
+    }
+    QTest::keyClick(QGuiApplication::focusWindow(), k);
+}
+
+// Answers a dialog as a player at the keyboard does: Enter.
+void pressEnter(QWidget *dialog)
+{
+    QCOMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+    key(Qt::Key_Return);
+}
+
+// The game's phase as the player sees it: the two buttons and the clock.
+QString phase()
+{
+    return QStringLiteral("Napad %1, Nazad %2, timers %3")
+        .arg(Form1->BitBtn1->isEnabled() ? u"on" : u"off", Form1->BitBtn2->isEnabled() ? u"on" : u"off",
+             Form1->Timer2->isEnabled() ? u"running" : u"stopped");
+}
+
+} // namespace
+
+class TestKeys : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Game> m_game;
+
+    // Fights the battle that Enter has just started, Enter and Space pressed
+    // halfway through; the judge then shows the next dialog, which the script
+    // answers.
+    void fightStartedBattle(int hits)
+    {
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
+        for (int tick = 0; tick < rules::battleLength; ++tick) {
+            Form1->Timer1Timer();
+            if (tick < hits)
+                Form1->slot(test::visibleSlot())->click();
+            if (tick == 30) {
+                const int hours = CombatHours;
+                key(Qt::Key_Return);
+                key(Qt::Key_Space);
+                QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
+                QCOMPARE(CombatHours, hours);
+                QCOMPARE(QApplication::focusWidget() == Form1->BitBtn2, false);
+            }
+            Form1->Timer2Timer();
+            Form1->Timer3Timer();
+        }
+    }
+
+    void newGameFromTheKeyboard()
+    {
+        m_game->script.queue(pressEnter);
+        key(Qt::Key_F2);
+        QCOMPARE(m_game->script.shown.last(), QStringLiteral("Misija 1"));
+        QCOMPARE(phase(), QStringLiteral("Napad on, Nazad off, timers stopped"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+        m_game = std::make_unique<test::Game>();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+    void cleanup() { m_game.reset(); }
+
+    void threeBattlesAndAHaltFromTheKeyboard()
+    {
+        newGameFromTheKeyboard();
+        for (int mission = 1; mission <= 3; ++mission) {
+            key(Qt::Key_Return); // "Napad"
+            m_game->script.queue(pressEnter);
+            fightStartedBattle(31);
+            QCOMPARE(Victories, mission);
+            QCOMPARE(m_game->script.shown.last(), QStringLiteral("Misija %1").arg(mission + 1));
+            QCOMPARE(Form1->Label1->text().left(9), QStringLiteral("Misija %1:").arg(mission + 1));
+            QCOMPARE(phase(), QStringLiteral("Napad on, Nazad on, timers stopped"));
+        }
+        // The fourth battle, halted by a player who tabs to "Nazad".
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
+        Form1->Timer2Timer();
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->BitBtn2);
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers stopped"));
+        QCOMPARE(CombatHours, 1);
+        QCOMPARE(Victories, 3);
+    }
+
+    void spaceClicksOnlyTheFocusedButton()
+    {
+        newGameFromTheKeyboard();
+        // No button has the focus until the player gives it one.
+        key(Qt::Key_Space);
+        QCOMPARE(phase(), QStringLiteral("Napad on, Nazad off, timers stopped"));
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->BitBtn1);
+        key(Qt::Key_Space);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
+        QCOMPARE(QApplication::focusWidget(), Form1);
+        // Tab reaches "Nazad", which Space and Enter then click.
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->BitBtn2);
+        key(Qt::Key_Space);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers stopped"));
+    }
+
+    void enterWhileNapadIsDisabled()
+    {
+        // At start nothing is enabled; after "Nazad" only "Nazad" is.
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad off, timers stopped"));
+        newGameFromTheKeyboard();
+        key(Qt::Key_Return);
+        Form1->BitBtn2->click();
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers stopped"));
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers stopped"));
+        // F2 brings "Napad" back, and Enter with it.
+        newGameFromTheKeyboard();
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
+    }
+
+    void commandKeysWaitForDialogsAndErrorBoxes()
+    {
+        QSignalSpy novas(Form1->Nova1, &QAction::triggered);
+        QSignalSpy exits(Form1->Izlaz1, &QAction::triggered);
+        // The spies count a command once its handler has returned.
+        const auto commandKeysDoNothing = [&](QWidget *window) {
+            QCOMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+            const auto novasBefore = novas.size();
+            key(Qt::Key_F2);
+            key(Qt::Key_F12);
+            QCOMPARE(novas.size(), novasBefore);
+            QCOMPARE(exits.size(), 0);
+            QVERIFY(window->isVisible());
+        };
+        // A briefing.
+        m_game->script.queue([&](QWidget *dialog) {
+            commandKeysDoNothing(dialog);
+            pressEnter(dialog);
+        });
+        key(Qt::Key_F2);
+        QCOMPARE(m_game->script.shown, QStringList{"Misija 1"});
+
+        // The defeat dialog after a lost battle.
+        key(Qt::Key_Return);
+        m_game->script.queue([&](QWidget *dialog) {
+            commandKeysDoNothing(dialog);
+            pressEnter(dialog);
+        });
+        fightStartedBattle(30);
+        QCOMPARE(m_game->script.shown, (QStringList{"Misija 1", "Poraz"}));
+
+        // An error box.
+        bool boxSeen = false;
+        m_game->script.beforeErrorBoxIsDismissed = [&](QMessageBox *box) {
+            commandKeysDoNothing(box);
+            boxSeen = true;
+        };
+        platform::guarded([] { throw std::runtime_error("Cannot open file 2.bmp"); });
+        QVERIFY(boxSeen);
+        QVERIFY(Form1->isVisible());
+    }
+};
+
+QTEST_MAIN(TestKeys)
+#include "test_keys.moc"
