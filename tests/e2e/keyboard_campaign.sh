@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# From the keyboard alone a player goes from mission to mission: Enter on each briefing's "Start", Enter for "Napad"; Enter and Space in a battle change nothing, and Enter still starts the battle of mission 3.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+open_main_window
+new_game
+
+# Shoots every target that shows until the briefing NEXT is up; Enter and
+# Space, pressed halfway, must leave the battle running.
+win_battle() {
+    local next=$1 hits=0 box x y w h hours
+    grab_empty_field
+    key Return
+    expect_label_above Label13 0 >/dev/null
+    while [ -z "$(find_windows "$next")" ]; do
+        game_running || fail "the game ended during the battle"
+        if box=$("$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --timeout 1500 2>/dev/null); then
+            read -r x y w h <<<"$box"
+            click_at $(( x + w / 2 )) $(( y + h / 2 ))
+            hits=$(( hits + 1 ))
+        fi
+        if [ "$hits" -eq 10 ]; then
+            hours=$(read_label Label13)
+            log "Enter and Space at $hours hours"
+            key Return
+            key space
+            expect_label_above Label13 "$hours" 2500 >/dev/null
+            hits=$(( hits + 1 ))
+        fi
+    done
+    log "won, $(read_label Label9) targets down in all"
+}
+
+for mission in 1 2; do
+    log "battle $mission"
+    win_battle "Misija $(( mission + 1 ))"
+    BRIEFING_ID=$(wait_for_window "Misija $(( mission + 1 ))")
+    wait_until_active "$BRIEFING_ID" "the briefing \"Misija $(( mission + 1 ))\""
+    expect_label Label10 "$mission"
+    key Return
+    wait_until_gone "$BRIEFING_ID" "the briefing \"Misija $(( mission + 1 ))\""
+    wait_until_active "$MAIN_ID" "the main window"
+done
+
+log "Enter starts the battle of mission 3"
+expect_label_stays Label13 0
+key Return
+expect_label_above Label13 0 5000 >/dev/null
+key F12
+wait_for_exit 5
+[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+log "passed"
