@@ -81,6 +81,9 @@ void TForm1::buildLayout()
     connect(Nova1, &QAction::triggered, this, [this] { platform::guarded([this] { Nova1Click(); }); });
     connect(Izlaz1, &QAction::triggered, this, [this] { platform::guarded([this] { Izlaz1Click(); }); });
     layout->setMenuBar(MainMenu1);
+    // The menu bar takes its real height instead of the designed one, so the
+    // restored window keeps its designed client area below it.
+    resize(width(), height() - designMenuBar + MainMenu1->heightForWidth(width()));
 
     Client = new platform::DockArea(this);
     Client->setObjectName(QStringLiteral("Client"));

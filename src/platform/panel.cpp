@@ -10,6 +10,9 @@ Panel::Panel(QWidget *parent, const QString &name, QSize size)
 {
     setObjectName(name);
     resize(size);
+    // The panel is a window of its own above the battlefield: targets that
+    // lie beneath it never show through between its labels.
+    setAutoFillBackground(true);
 }
 
 void Panel::paintEvent(QPaintEvent *)

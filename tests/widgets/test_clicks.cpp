@@ -126,6 +126,20 @@ private Q_SLOTS:
         QTest::mouseClick(window(), Qt::LeftButton, {}, underPanel);
         QCOMPARE(ShotDown, 0);
     }
+
+    void panelHidesCoveredSlots()
+    {
+        // A target under the panel shows nowhere on it, not even between its labels.
+        Form1->resize(800, 450);
+        QTRY_COMPARE(Form1->Client->height(), 450 - Form1->MainMenu1->height());
+        const QRect panel = Form1->Panel1->geometry();
+        QVERIFY(panel.intersects(Form1->slot(18)->geometry()));
+        showTarget(0);
+        const QImage withoutTarget = Form1->Client->grab(panel).toImage();
+        showTarget(18);
+        const QImage withTarget = Form1->Client->grab(panel).toImage();
+        QCOMPARE(withTarget, withoutTarget);
+    }
 };
 
 QTEST_MAIN(TestClicks)

@@ -90,6 +90,17 @@ private Q_SLOTS:
         }
     }
 
+    void restoredWindowHasTheDesignedClientArea()
+    {
+        // 536 x 329 below the menu bar, whatever height the menu bar really has.
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QCOMPARE(Form1->Client->size(), QSize(536, 329));
+        QCOMPARE(Form1->Client->y(), Form1->MainMenu1->geometry().bottom() + 1);
+        QCOMPARE(Form1->Panel1->geometry().bottom(), 328);
+        Form1->hide();
+    }
+
     void mainWindowLayout_data()
     {
         QTest::addColumn<QString>("name");
