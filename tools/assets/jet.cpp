@@ -1,5 +1,6 @@
 #include "jet.h"
 
+#include "flags.h"
 #include "wmf_writer.h"
 
 #include <QPainter>
@@ -23,6 +24,7 @@ struct Part
     QColor colour;    // fill, or the line's colour
     bool outlined{};  // edged with the dark outline pen
     bool airframe{};  // belongs to the silhouette
+    bool enemyMarking{}; // a ring of the enemy's roundel
 };
 
 namespace colour {
@@ -41,6 +43,10 @@ const QColor roundelRed{0xC8, 0x23, 0x2C};
 } // namespace colour
 
 constexpr double centreY = jetDesignSize.height() / 2;
+
+// The roundel on the upper wing; the lower wing's is its mirror image.
+constexpr QPointF roundelCentre{51.5, 13.5};
+constexpr double roundelRadius = 5.2;
 
 // The other half of a symmetric part: mirrored across the fuselage's axis.
 QPolygonF mirrored(const QPolygonF &half)
@@ -113,9 +119,12 @@ std::vector<Part> jetParts()
     both(parts, polygon({{15.2, 16.5}, {9.5, 17}, {9.8, 24}, {21, 24}}, colour::oliveDark));
     both(parts, polygon(wing.band(0.08, 0.3, 0.07), colour::oliveDark));
     both(parts, polygon(wing.band(0.62, 0.86, -0.06), colour::greyLight));
-    for (const auto &[radius, fill] : {std::pair{5.2, colour::roundelBlue}, std::pair{3.5, colour::roundelWhite},
-                                       std::pair{1.8, colour::roundelRed}})
-        both(parts, ellipse({51.5, 13.5}, radius, radius, fill));
+    for (const auto &[radius, fill] : {std::pair{roundelRadius, colour::roundelBlue},
+                                       std::pair{3.5, colour::roundelWhite}, std::pair{1.8, colour::roundelRed}}) {
+        Part ring = ellipse(roundelCentre, radius, radius, fill);
+        ring.enemyMarking = true;
+        both(parts, ring);
+    }
 
     parts.push_back(polygon(symmetric({{128, centreY}, {122, 38.4}, {113, 36.8}, {102, 35.8}, {90, 35},
                                        {84, 33.8}, {66, 33.4}, {30, 34.2}, {14, 35.2}, {6, 35.6},
@@ -209,13 +218,15 @@ QByteArray jetMetafile()
     return wmf.finish();
 }
 
-void paintJet(QPainter &painter, const QRectF &target)
+void paintJet(QPainter &painter, const QRectF &target, Flag nation)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(target.topLeft());
     painter.scale(target.width() / jetDesignSize.width(), target.height() / jetDesignSize.height());
     for (const Part &part : jetParts()) {
+        if (part.enemyMarking)
+            continue;
         if (part.kind == Part::Kind::Line) {
             painter.setPen(QPen(part.colour, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(part.points);
@@ -228,6 +239,19 @@ void paintJet(QPainter &painter, const QRectF &target)
             painter.drawPolygon(part.points);
         else
             painter.drawEllipse(part.box);
+    }
+    // The state's roundels take the place of the enemy's rings; nothing drawn
+    // after those covers the wing tips, so they can come last. Each shows the
+    // middle of the flag through a disc.
+    for (const QPointF centre : {roundelCentre, QPointF(roundelCentre.x(), 2 * centreY - roundelCentre.y())}) {
+        QPainterPath disc;
+        disc.addEllipse(centre, roundelRadius, roundelRadius);
+        painter.save();
+        painter.setClipPath(disc, Qt::IntersectClip);
+        paintFlag(painter, nation,
+                  QRectF(centre.x() - 1.5 * roundelRadius, centre.y() - roundelRadius, 3 * roundelRadius,
+                         2 * roundelRadius));
+        painter.restore();
     }
     painter.restore();
 }

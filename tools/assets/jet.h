@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flags.h"
+
 #include <QByteArray>
 #include <QPainterPath>
 #include <QRectF>
@@ -16,8 +18,10 @@ inline constexpr QSizeF jetDesignSize{129, 81};
 // so the battlefield shows through.
 QByteArray jetMetafile();
 
-// Paints the same jet into target, stretched as the game stretches it.
-void paintJet(QPainter &painter, const QRectF &target);
+// Paints the same jet into target, stretched as the game stretches it, but
+// flying for one of the alliance's states: its roundels show that state's
+// flag instead of the enemy's rings.
+void paintJet(QPainter &painter, const QRectF &target, Flag nation);
 
 // The jet's outline in the design box, for drawing it as a silhouette.
 QPainterPath jetSilhouette();

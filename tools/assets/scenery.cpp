@@ -20,6 +20,9 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
+// The alliance's flags in the order the status panel shows them.
+constexpr std::array<Flag, 3> alliance{Flag::Belarus, Flag::Yugoslavia, Flag::Russia};
+
 QColor colour(QRgb rgb, int alpha = 255)
 {
     return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb), std::clamp(alpha, 0, 255));
@@ -1258,8 +1261,11 @@ void draw(Canvas &c, const Formation &formation)
         c.painter.fillRect(QRectF(slots[k].x() - length * 5, slots[k].y() - span * 0.07, length * 4.6, span * 0.14),
                            trail);
     }
-    for (const QPointF slot : slots)
-        paintJet(c.painter, QRectF(slot.x() - length / 2, slot.y() - span / 2, length, span));
+    // Every state of the alliance flies in the parade: the leader for the
+    // first, the jets behind in turn.
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        paintJet(c.painter, QRectF(slots[k].x() - length / 2, slots[k].y() - span / 2, length, span),
+                 alliance[k % alliance.size()]);
     c.painter.restore();
 }
 
@@ -1282,17 +1288,16 @@ void drawWavingFlag(Canvas &c, Flag flag, QPointF hoist, double height)
 
 void draw(Canvas &c, const FlagPoles &poles)
 {
-    const std::array<Flag, 3> flags{Flag::Belarus, Flag::Yugoslavia, Flag::Russia};
     const double base = c.y(poles.base);
     const double height = c.y(poles.height);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        const double x = c.x(poles.left + (poles.right - poles.left) * double(i) / double(flags.size() - 1));
+    for (std::size_t i = 0; i < alliance.size(); ++i) {
+        const double x = c.x(poles.left + (poles.right - poles.left) * double(i) / double(alliance.size() - 1));
         c.painter.setPen(Qt::NoPen);
         c.painter.setBrush(colour(0xD8D8D0));
         c.painter.drawRect(QRectF(x - 2, base - height, 4, height));
         c.painter.setBrush(colour(0xE8B828));
         c.painter.drawEllipse(QPointF(x, base - height), 5, 5);
-        drawWavingFlag(c, flags[i], QPointF(x + 2, base - height + 4), height * 0.4);
+        drawWavingFlag(c, alliance[i], QPointF(x + 2, base - height + 4), height * 0.4);
     }
 }
 

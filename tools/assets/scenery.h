@@ -248,7 +248,8 @@ struct Fireworks
 };
 
 // Jets in a V formation behind the leader, heading in degrees (0 to the right,
-// negative climbing), trailing the alliance's colours.
+// negative climbing), each wearing the flag of one of the alliance's states as
+// its roundels and trailing the alliance's colours.
 struct Formation
 {
     QPointF leader;
