@@ -6,7 +6,9 @@
 #include "platform/bit_button.h"
 #include "platform/failure.h"
 #include "platform/gauge.h"
+#include "platform/image.h"
 #include "platform/memo.h"
+#include "picture/picture.h"
 
 #include "battle.h"
 #include "game_test.h"
@@ -25,6 +27,13 @@ TBriefingForm *briefing(int mission)
 TEndingForm *ending(platform::Form *form)
 {
     return static_cast<TEndingForm *>(form);
+}
+
+// True when the battlefield shows the picture of file `name`, pixel for pixel.
+bool backgroundShows(const QString &name)
+{
+    const QImage *shown = Form1->Image1->picture().bitmap();
+    return shown && *shown == *picture::loadPicture(name).bitmap();
 }
 
 // Where the battle of `mission` stands once its briefing is up: the judge has
@@ -124,8 +133,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->BitBtn1->text(), QStringLiteral("Start"));
         QVERIFY(dialog->BitBtn1->isDefault());
 
-        // "Start" puts the mission on the main window.
+        // "Start" puts the mission on the main window, its own picture included.
         reachBriefingOf(mission, 700);
+        Form1->Image1->loadFromFile(QStringLiteral("Poraz.bmp"));
         if (mission == 1)
             Form1->Nova1Click(); // row 1 is applied by "Nova"; its Start only shows the interval
         else
@@ -137,6 +147,7 @@ private Q_SLOTS:
         QCOMPARE(Form1->Timer1->interval(), interval);
         QCOMPARE(Form1->Label11->text(), QString::number(interval));
         QCOMPARE(Form1->Label13->text(), QStringLiteral("0"));
+        QVERIFY(backgroundShows(QStringLiteral("%1.bmp").arg(mission)));
         QCOMPARE(CombatHours, 0); // untouched: "Napad" resets it
         QVERIFY(!dialog->isVisible());
         QVERIFY(m_game->script.errorTexts.isEmpty());
@@ -276,7 +287,9 @@ private Q_SLOTS:
         QCOMPARE(Form1->Gauge1->percentDone(), victory ? 100 : 0);
         QCOMPARE(Form1->Gauge1->maxValue(), 1440);
         // "Nova" after the end starts a new campaign normally.
+        QVERIFY(backgroundShows(picture));
         Form1->Nova1Click();
+        QVERIFY(backgroundShows(QStringLiteral("1.bmp")));
         QVERIFY(Form1->Label1->isVisibleTo(Form1));
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 1: Unistenje terorista"));
         QVERIFY(Form1->BitBtn1->isEnabled());
