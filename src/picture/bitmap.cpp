@@ -344,8 +344,12 @@ void readRows(ByteReader &in, const Header &h, const Palette &palette, QImage &i
     }
 }
 
-// Run-length coded pixels, from the bottom row up. A run, a literal block or
-// a jump that would leave the picture makes it invalid: nothing is clipped.
+// Run-length coded pixels, from the bottom row up. A run or literal block may
+// reach past the right edge, since a widely used converter pads every run to
+// four pixels; like Windows we draw such files and drop the pixels past the
+// edge, whatever their colour index, reading their bytes all the same. The
+// position then stays at the edge. A run on a row above the picture, a jump
+// that would leave it and a line end past the top row make the file invalid.
 // Pixels the runs jump over keep the first colour of the table.
 void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &image,
               const char *notValid)
@@ -354,18 +358,20 @@ void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &i
     const bool nibbles = h.compression == Compression::Rle4;
     int x = 0;
     int y = 0;
-    const auto checkRun = [&](int length) {
-        if (y >= h.height || length > h.width - x)
+    // The pixels of a run or literal block that land inside the row.
+    const auto shownOf = [&](int length) {
+        if (y >= h.height)
             throw Error(notValid);
+        return std::min(length, h.width - x);
     };
     for (;;) {
         const int count = in.u8();
         const int value = in.u8();
         if (count > 0) {
-            checkRun(count);
+            const int shown = shownOf(count);
             QRgb *dst = row(image, h, y);
             const std::array<int, 2> indexes{nibbles ? value >> 4 : value, nibbles ? value & 0x0F : value};
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < shown; ++i)
                 dst[x++] = paletteColour(palette, indexes[i % 2], notValid);
             continue;
         }
@@ -385,13 +391,13 @@ void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &i
             break;
         }
         default: { // literal pixels, padded to a whole word
-            checkRun(value);
+            const int shown = shownOf(value);
             const qsizetype size = nibbles ? (value + 1) / 2 : value;
             const auto *src = reinterpret_cast<const uchar *>(in.bytes(size).data());
             if (size % 2 != 0)
                 in.skip(1);
             QRgb *dst = row(image, h, y);
-            for (int i = 0; i < value; ++i) {
+            for (int i = 0; i < shown; ++i) {
                 const int index = nibbles ? (i % 2 ? src[i / 2] & 0x0F : src[i / 2] >> 4) : src[i];
                 dst[x++] = paletteColour(palette, index, notValid);
             }

@@ -129,6 +129,19 @@ void TestBitmap::decodes_data()
         << file({.bitCount = 4, .compression = 2, .colourCount = 1, .colours = {red},
                  .pixels = bytes({1, 0x0F, 0, 1})})
         << QSize(1, 1) << rgb << QList<QRgb>{red};
+    // A widely used converter pads every run to four pixels. Bottom row: a run
+    // of eight on a row of five. Top row: a run of four, then one of four that
+    // starts at the last pixel.
+    QTest::newRow("RLE8 runs past the row end are clipped")
+        << file({.width = 5, .height = 2, .bitCount = 8, .compression = 1, .colours = {black, red, green, blue},
+                 .pixels = bytes({8, 1, 0, 0, 4, 2, 4, 3, 0, 1})})
+        << QSize(5, 2) << rgb << QList<QRgb>{green, green, green, green, blue, red, red, red, red, red};
+    // Literals of four and five pixels on a row of three; the dropped nibbles
+    // index no colour, and the second literal's bytes end with a pad byte.
+    QTest::newRow("RLE4 literals past the row end are clipped and their bytes read")
+        << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
+                 .pixels = bytes({0, 4, 0x12, 0x3F, 0, 0, 0, 5, 0x31, 0x23, 0xFF, 0, 0, 1})})
+        << QSize(3, 2) << rgb << QList<QRgb>{blue, red, green, red, green, blue};
     QTest::newRow("24 bits with a colour table, which is skipped")
         << file({.colourCount = 2, .colours = {red, green}, .pixels = bytes({255, 0, 0, 0})})
         << QSize(1, 1) << rgb << QList<QRgb>{blue};
@@ -207,8 +220,8 @@ void TestBitmap::refuses_data()
     const auto rle8 = [](const QByteArray &runs) {
         return file({.width = 2, .bitCount = 8, .compression = 1, .colours = {red}, .pixels = runs});
     };
-    QTest::newRow("RLE run past the row end") << rle8(bytes({3, 0, 0, 1})) << notValid;
-    QTest::newRow("RLE literal past the row end") << rle8(bytes({0, 3, 0, 0, 0, 0, 0, 1})) << notValid;
+    QTest::newRow("RLE run past the row end, then no end marker") << rle8(bytes({3, 0})) << streamRead;
+    QTest::newRow("RLE literal past the row end, cut inside its pixels") << rle8(bytes({0, 3, 0, 0})) << streamRead;
     QTest::newRow("RLE jump past the row end") << rle8(bytes({0, 2, 3, 0, 0, 1})) << notValid;
     QTest::newRow("RLE jump past the top row") << rle8(bytes({0, 2, 0, 2, 0, 1})) << notValid;
     QTest::newRow("RLE run above the top row") << rle8(bytes({0, 0, 1, 0, 0, 1})) << notValid;
