@@ -1,5 +1,7 @@
 // A bitmap file decodes to exactly its pixels, or is refused with the message the error box shows.
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "fixtures.h"
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void readsSplitDib();
     void sizeComesFromHeaderAlone();
     void dibFaultsTakeTheCarriersMessage();
+    void formerFuzzerFindsStayFixed_data();
+    void formerFuzzerFindsStayFixed();
 };
 
 void TestBitmap::decodes_data()
@@ -142,6 +146,14 @@ void TestBitmap::decodes_data()
         << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
                  .pixels = bytes({0, 4, 0x12, 0x3F, 0, 0, 0, 5, 0x31, 0x23, 0xFF, 0, 0, 1})})
         << QSize(3, 2) << rgb << QList<QRgb>{blue, red, green, red, green, blue};
+    // Runs may end long before the picture does: one run, then the end, leave
+    // the rest of the picture in the first colour.
+    QList<QRgb> sparse(256 * 4, black);
+    sparse[256 * 3] = sparse[256 * 3 + 1] = red;
+    QTest::newRow("RLE8 picture that its runs leave nearly blank")
+        << file({.width = 256, .height = 4, .bitCount = 8, .compression = 1, .colours = {black, red},
+                 .pixels = bytes({2, 1, 0, 1})})
+        << QSize(256, 4) << rgb << sparse;
     QTest::newRow("24 bits with a colour table, which is skipped")
         << file({.colourCount = 2, .colours = {red, green}, .pixels = bytes({255, 0, 0, 0})})
         << QSize(1, 1) << rgb << QList<QRgb>{blue};
@@ -307,6 +319,36 @@ void TestBitmap::dibFaultsTakeTheCarriersMessage()
     QCOMPARE(refusal([&] { picture::readSplitDib(broken, {}, picture::message::metafileNotValid); }),
              QString::fromLatin1(picture::message::metafileNotValid));
     QCOMPARE(refusal([&] { picture::readDib(cut, false, picture::message::iconNotValid); }), streamRead);
+}
+
+void TestBitmap::formerFuzzerFindsStayFixed_data()
+{
+    QTest::addColumn<QString>("path");
+
+    const QDir dir(QStringLiteral(BRANTEK_FIXTURES_DIR "/bitmap"));
+    const QStringList names = dir.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+// Files the fuzzer once flagged (a crash, a hang or a large allocation) end in
+// one of the reader's messages or in the picture their header announces.
+void TestBitmap::formerFuzzerFindsStayFixed()
+{
+    QFETCH(QString, path);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QImage image;
+    const QString message = refusal([&] { image = picture::readBitmap(bytes); });
+    if (!message.isEmpty()) {
+        QVERIFY2(QStringList({notValid, streamRead, tooLarge}).contains(message), qPrintable(message));
+        return;
+    }
+    const QByteArrayView dib = QByteArrayView(bytes).sliced(14);
+    QCOMPARE(image.size(), picture::readDibSize(dib, false, picture::message::bitmapNotValid));
 }
 
 QTEST_APPLESS_MAIN(TestBitmap)
