@@ -87,6 +87,8 @@ public:
     QStringList errorTitles;
     // Runs while an error box is up, before its OK is pressed.
     std::function<void(QMessageBox *)> beforeErrorBoxIsDismissed;
+    // The answer of a modal window when none is queued.
+    Answer unqueuedAnswer = &ModalScript::pressButton;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -116,7 +118,7 @@ private:
             return;
         }
         shown << modal->windowTitle();
-        Answer answer = m_answers.empty() ? Answer(&ModalScript::pressButton) : std::move(m_answers.front());
+        Answer answer = m_answers.empty() ? unqueuedAnswer : std::move(m_answers.front());
         if (!m_answers.empty())
             m_answers.pop_front();
         // Answered from outside this poll: an answer may open an error box, and

@@ -14,7 +14,9 @@
 #include <QSignalSpy>
 #include <QWindow>
 
+#include <array>
 #include <memory>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -196,6 +198,57 @@ private Q_SLOTS:
         platform::guarded([] { throw std::runtime_error("Cannot open file 2.bmp"); });
         QVERIFY(boxSeen);
         QVERIFY(Form1->isVisible());
+    }
+
+    void anyKeyLeavesAPhaseOfTheGame()
+    {
+        // Seeded random keys in whatever window has the focus, dialogs
+        // included, between clock ticks and hits: the game is always in one of
+        // its five phases, and only Napad starts a battle.
+        const QStringList phases{QStringLiteral("Napad off, Nazad off, timers stopped"),
+                                 QStringLiteral("Napad on, Nazad off, timers stopped"),
+                                 QStringLiteral("Napad on, Nazad on, timers stopped"),
+                                 QStringLiteral("Napad off, Nazad on, timers running"),
+                                 QStringLiteral("Napad off, Nazad on, timers stopped")};
+        constexpr std::array keys{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Backtab,
+                                  Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                  Qt::Key_Home, Qt::Key_F1, Qt::Key_F2, Qt::Key_F10, Qt::Key_Alt, Qt::Key_Menu,
+                                  Qt::Key_A, Qt::Key_N};
+        std::mt19937 random(20001216);
+        const auto anyKey = [&] { return keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(random)]; };
+        QSignalSpy attacks(Form1->BitBtn1, &QAbstractButton::clicked);
+        // Dialogs get a few keys too, then their button.
+        m_game->script.unqueuedAnswer = [&](QWidget *dialog) {
+            for (int i = int(random() % 4); i > 0; --i)
+                key(anyKey());
+            if (QApplication::activePopupWidget())
+                key(Qt::Key_Escape);
+            if (dialog->isVisible())
+                test::ModalScript::pressButton(dialog);
+        };
+        for (int step = 0; step < 3000; ++step) {
+            if (QApplication::activePopupWidget())
+                key(Qt::Key_Escape);
+            const QString before = phase();
+            const auto attacksBefore = attacks.size();
+            key(anyKey());
+            const QString after = phase();
+            QVERIFY2(phases.contains(after), qPrintable(after));
+            if (after.endsWith(u"running") && !before.endsWith(u"running"))
+                QCOMPARE(attacks.size(), attacksBefore + 1);
+            if (Form1->Timer2->isEnabled()) {
+                Form1->Timer1Timer();
+                if (random() % 2 && test::visibleSlot() > 0)
+                    Form1->slot(test::visibleSlot())->click();
+                Form1->Timer2Timer();
+                Form1->Timer3Timer();
+                QVERIFY2(phases.contains(phase()), qPrintable(phase()));
+            }
+            QVERIFY(CombatHours >= 0 && CombatHours <= rules::battleLength);
+            QVERIFY(ShotDown >= 0 && Victories >= 0 && BattleHits >= 0);
+        }
+        QVERIFY(attacks.size() > 10);
+        QVERIFY(m_game->script.shown.size() > 10);
     }
 };
 
