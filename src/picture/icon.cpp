@@ -4,6 +4,8 @@
 #include "byte_reader.h"
 #include "error.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <cstdint>
@@ -41,10 +43,40 @@ QSize pngSize(QByteArrayView png)
     return QSize(int(width), int(height));
 }
 
+// Walks a PNG's chunks before the decoder sees any: each chunk within the
+// bytes the icon's entry gives, the image header first, up to the end chunk.
+// The decoder would otherwise set aside what a chunk announces, a gigabyte of
+// text in a file of a few hundred bytes, before finding the file short.
+void checkPngChunks(QByteArrayView png)
+{
+    constexpr qsizetype chunkFrame = 12; // length, type and checksum around the data
+    constexpr uint32_t headerLength = 13;
+    qsizetype pos = pngSignature.size();
+    for (bool first = true;; first = false) {
+        if (png.size() - pos < chunkFrame)
+            throw Error(message::iconNotValid);
+        const uint32_t length = qFromBigEndian<uint32_t>(png.data() + pos);
+        const QByteArrayView type = png.sliced(pos + 4, 4);
+        if (length > uint64_t(png.size() - pos - chunkFrame) || (first && (type != "IHDR" || length != headerLength)))
+            throw Error(message::iconNotValid);
+        pos += chunkFrame + length;
+        if (type == "IEND")
+            return;
+    }
+}
+
 QImage readPng(QByteArrayView png)
 {
-    QImage image;
-    if (!image.loadFromData(png, "PNG"))
+    // The decoder may unpack to 64 bits a pixel, and no further than the
+    // picture limit lets it.
+    constexpr int allocationLimitMb = int(maxPixels * 8 / (1024 * 1024));
+    checkPngChunks(png);
+    QByteArray bytes = QByteArray::fromRawData(png.data(), png.size());
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(allocationLimitMb);
+    const QImage image = reader.read();
+    if (image.isNull())
         throw Error(message::iconNotValid);
     return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -7,6 +7,7 @@
 #include "picture/icon.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 
 #include <array>
@@ -63,6 +64,14 @@ QByteArray pngHeader(uint32_t width, uint32_t height)
     return data + bytes({8, 6, 0, 0, 0, 0, 0, 0, 0});
 }
 
+// A PNG chunk as it would stand in a file; `length` may announce more data than follows.
+QByteArray pngChunk(const char *type, uint32_t length, const QByteArray &data)
+{
+    std::array<char, 4> word{};
+    qToBigEndian(length, word.data());
+    return QByteArray(word.data(), word.size()) + type + data + QByteArray(4, '\0');
+}
+
 QImage twoPixelImage()
 {
     QImage image(2, 1, QImage::Format_ARGB32);
@@ -82,6 +91,7 @@ private Q_SLOTS:
     void decodes();
     void refuses_data();
     void refuses();
+    void pngAtThePixelLimitDecodes();
 };
 
 void TestIcon::decodes_data()
@@ -183,6 +193,14 @@ void TestIcon::refuses_data()
     QTest::newRow("PNG of width 0") << iconFile({pngHeader(0, 1)}) << notValid;
     QTest::newRow("PNG cut inside its header") << iconFile({pngHeader(1, 1).left(12)}) << streamRead;
     QTest::newRow("PNG announcing 2^30 x 2^30") << iconFile({pngHeader(1u << 30, 1u << 30)}) << tooLarge;
+    // The chunks are walked before the decoder sees them.
+    QTest::newRow("PNG text chunk announcing 1.5 GB")
+        << iconFile({pngHeader(1, 1) + pngChunk("tEXt", 1'500'000'000, QByteArray("Title\0x", 7))}) << notValid;
+    QTest::newRow("PNG without its end chunk") << iconFile({png(twoPixelImage()).chopped(12)}) << notValid;
+    QByteArray longHeader = pngHeader(1, 1);
+    longHeader[11] = 14;
+    QTest::newRow("PNG image header of 14 bytes") << iconFile({longHeader + png(twoPixelImage()).sliced(33)})
+                                                  << notValid;
     // 8192 x 8192 is exactly the limit: one such image is checked and then
     // fails to decode; two sharing one place in the file are too many pixels.
     QTest::newRow("one image at the pixel limit") << iconFile({pngHeader(8192, 8192)}) << notValid;
@@ -195,6 +213,18 @@ void TestIcon::refuses()
     QFETCH(QString, message);
 
     QCOMPARE(refusal([&] { picture::readIcon(bytes); }), message);
+}
+
+void TestIcon::pngAtThePixelLimitDecodes()
+{
+    // 8192 x 8192 pixels, the most a picture may have, in a PNG of a few
+    // kilobytes: large, but within the limits, so it is shown.
+    QFile file(QStringLiteral(BRANTEK_FIXTURES_DIR "/icon/png-largest-picture-in-a-few-kilobytes.ico"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QImage> images = picture::readIcon(file.readAll());
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images.first().size(), QSize(8192, 8192));
+    QCOMPARE(images.first().pixel(4096, 4096), qRgb(0, 0, 0));
 }
 
 QTEST_APPLESS_MAIN(TestIcon)
