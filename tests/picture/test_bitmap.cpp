@@ -49,8 +49,8 @@ private Q_SLOTS:
     void readsSplitDib();
     void sizeComesFromHeaderAlone();
     void dibFaultsTakeTheCarriersMessage();
-    void formerFuzzerFindsStayFixed_data();
-    void formerFuzzerFindsStayFixed();
+    void keptFilesLoadOrAreRefused_data();
+    void keptFilesLoadOrAreRefused();
 };
 
 void TestBitmap::decodes_data()
@@ -321,7 +321,7 @@ void TestBitmap::dibFaultsTakeTheCarriersMessage()
     QCOMPARE(refusal([&] { picture::readDib(cut, false, picture::message::iconNotValid); }), streamRead);
 }
 
-void TestBitmap::formerFuzzerFindsStayFixed_data()
+void TestBitmap::keptFilesLoadOrAreRefused_data()
 {
     QTest::addColumn<QString>("path");
 
@@ -332,9 +332,9 @@ void TestBitmap::formerFuzzerFindsStayFixed_data()
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }
 
-// Files the fuzzer once flagged (a crash, a hang or a large allocation) end in
-// one of the reader's messages or in the picture their header announces.
-void TestBitmap::formerFuzzerFindsStayFixed()
+// Files kept by name, ones a fuzzer once flagged and the worst cases we made,
+// end in one of the reader's messages or in the picture their header announces.
+void TestBitmap::keptFilesLoadOrAreRefused()
 {
     QFETCH(QString, path);
 

@@ -277,8 +277,8 @@ private Q_SLOTS:
     void enhancedPlusDrawing();
     void hostileFilesStayBounded_data();
     void hostileFilesStayBounded();
-    void formerCrashesStayFixed_data();
-    void formerCrashesStayFixed();
+    void keptFilesLoadOrAreRefused_data();
+    void keptFilesLoadOrAreRefused();
 };
 
 void TestMetafile::refuses_data()
@@ -1058,10 +1058,11 @@ void TestMetafile::hostileFilesStayBounded()
     QCOMPARE(at(played(bytes, {20, 20}), 0.5, 0.5), centre);
 }
 
-// Files that once crashed, hung or overran the reader or the player. Each
-// must now load or be refused with a message, and play without harm: never
-// outside the target, whatever the file says.
-void TestMetafile::formerCrashesStayFixed_data()
+// Files kept by name: ones that once crashed, hung or overran the reader or
+// the player, and the worst cases we made. Each must load or be refused with
+// a message, and play without harm: never outside the target, whatever the
+// file says.
+void TestMetafile::keptFilesLoadOrAreRefused_data()
 {
     QTest::addColumn<QString>("path");
 
@@ -1070,7 +1071,7 @@ void TestMetafile::formerCrashesStayFixed_data()
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }
 
-void TestMetafile::formerCrashesStayFixed()
+void TestMetafile::keptFilesLoadOrAreRefused()
 {
     QFETCH(QString, path);
 
