@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the game's unit, widget and
 # end-to-end tests, the packaging checks, then the picture readers under
-# AddressSanitizer and UBSan over the test corpora, and each fuzzer for a
-# bounded time (FUZZ_SECONDS, 60 by default).
+# AddressSanitizer and UBSan over the test corpora and the kept files, each
+# within a bound of time and memory, and each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -17,7 +17,14 @@ fi
 cmake --build --preset fuzz -j "$(nproc)"
 ctest --preset fuzz
 
+# Each fuzzer runs for FUZZ_SECONDS (60 by default; FUZZ_SECONDS=600 for a
+# long session), with its format's dictionary. An input slower than 3 s, a
+# single allocation over 768 MB or a process over 1.5 GB is a failure: the
+# largest pictures the readers accept take about 1.5 s and 350 MB here. What
+# the fuzzers learn is kept between runs in FUZZ_CORPUS (outside the
+# repository), so a later run starts where the last one ended.
 fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_corpus=${FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/brantek2000/fuzz}
 declare -A seeds=([bitmap]="../shared/corpora/bmp" [icon]="../shared/corpora/ico"
                   [metafile]="../shared/corpora/wmf ../shared/corpora/emf")
 for format in bitmap icon metafile; do
@@ -25,11 +32,13 @@ for format in bitmap icon metafile; do
     for seed in ${seeds[$format]}; do
         [ -d "$seed" ] && inputs+=("$seed")
     done
-    # New inputs go to a scratch folder; the corpora beside the repository stay as they are.
+    learnt="$fuzz_corpus/$format"
+    mkdir -p "$learnt"
     work=$(mktemp -d)
-    echo "Fuzzing the $format reader for ${fuzz_seconds}s"
-    if ! "build-fuzz/fuzz/fuzz_$format" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-            -artifact_prefix="$work/" -print_final_stats=1 "$work" "${inputs[@]}" >"$work.log" 2>&1; then
+    echo "Fuzzing the $format reader for ${fuzz_seconds}s (corpus in $learnt)"
+    if ! "build-fuzz/fuzz/fuzz_$format" -max_total_time="$fuzz_seconds" -timeout=3 -rss_limit_mb=1536 \
+            -malloc_limit_mb=768 -dict="fuzz/$format.dict" -artifact_prefix="$work/" -print_final_stats=1 \
+            "$learnt" "${inputs[@]}" >"$work.log" 2>&1; then
         tail -n 60 "$work.log"
         echo "The $format fuzzer failed; the input that failed it is in $work/"
         exit 1
