@@ -4,10 +4,12 @@
 // ordinary default, so a fixture names only the field whose fault it shows.
 
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <QTest>
 #include <QtEndian>
 
 #include "picture/error.h"
@@ -162,6 +164,17 @@ inline QList<QRgb> pixelsOf(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             pixels.append(image.pixel(x, y));
     return pixels;
+}
+
+// A "path" column and one row for each file kept in tests/fixtures/FOLDER.
+inline void keptFileRows(const QString &folder)
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(BRANTEK_FIXTURES_DIR "/") + folder);
+    const QStringList names = dir.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }
 
 } // namespace fixture

@@ -1,6 +1,5 @@
 // A bitmap file decodes to exactly its pixels, or is refused with the message the error box shows.
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -323,13 +322,7 @@ void TestBitmap::dibFaultsTakeTheCarriersMessage()
 
 void TestBitmap::keptFilesLoadOrAreRefused_data()
 {
-    QTest::addColumn<QString>("path");
-
-    const QDir dir(QStringLiteral(BRANTEK_FIXTURES_DIR "/bitmap"));
-    const QStringList names = dir.entryList({QStringLiteral("*.bmp")}, QDir::Files);
-    QVERIFY(!names.isEmpty());
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    fixture::keptFileRows(QStringLiteral("bitmap"));
 }
 
 // Files kept by name, ones a fuzzer once flagged and the worst cases we made,

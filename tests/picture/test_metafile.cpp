@@ -8,7 +8,6 @@
 #include "picture/metafile.h"
 #include "picture/picture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -1064,11 +1063,7 @@ void TestMetafile::hostileFilesStayBounded()
 // file says.
 void TestMetafile::keptFilesLoadOrAreRefused_data()
 {
-    QTest::addColumn<QString>("path");
-
-    const QDir dir(QStringLiteral(BRANTEK_FIXTURES_DIR "/metafile"));
-    for (const QString &name : dir.entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files))
-        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    fixture::keptFileRows(QStringLiteral("metafile"));
 }
 
 void TestMetafile::keptFilesLoadOrAreRefused()
