@@ -9,7 +9,7 @@ new_game
 # Shoots every target that shows until the briefing NEXT is up; Enter and
 # Space, pressed halfway, must leave the battle running.
 win_battle() {
-    local next=$1 hits=0 box x y w h hours
+    local next=$1 hits=0 keys_pressed=false box x y w h hours
     grab_empty_field
     key Return
     expect_label_above Label13 0 >/dev/null
@@ -20,13 +20,13 @@ win_battle() {
             click_at $(( x + w / 2 )) $(( y + h / 2 ))
             hits=$(( hits + 1 ))
         fi
-        if [ "$hits" -eq 10 ]; then
+        if [ "$hits" -ge 10 ] && ! $keys_pressed; then
             hours=$(read_label Label13)
             log "Enter and Space at $hours hours"
             key Return
             key space
             expect_label_above Label13 "$hours" 2500 >/dev/null
-            hits=$(( hits + 1 ))
+            keys_pressed=true
         fi
     done
     log "won, $(read_label Label9) targets down in all"

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace test {
 
 inline int visibleSlot()
@@ -30,19 +32,28 @@ inline bool allTimers(bool running)
            && Form1->Timer3->isEnabled() == running;
 }
 
-// "Napad", then 60 clock ticks with a spawner tick before each and a hit on
-// the shown target for the first `hits` of them, then the judge.
-inline void fightBattle(int hits)
+// 60 clock ticks of a started battle, with a spawner tick before each and a
+// hit on the shown target for the first `hits` of them, then the judge.
+// `halfway` runs before the 31st clock tick.
+inline void fightStartedBattle(int hits, const std::function<void()> &halfway = {})
 {
-    Form1->BitBtn1Click();
     for (int tick = 0; tick < rules::battleLength; ++tick) {
         Form1->Timer1Timer();
         if (tick < hits)
             Form1->slot(visibleSlot())->click();
+        if (tick == rules::battleLength / 2 && halfway)
+            halfway();
         Form1->Timer2Timer();
         // The judge looks after every clock tick.
         Form1->Timer3Timer();
     }
+}
+
+// "Napad", then the battle.
+inline void fightBattle(int hits)
+{
+    Form1->BitBtn1Click();
+    fightStartedBattle(hits);
 }
 
 } // namespace test

@@ -64,21 +64,14 @@ class TestKeys : public QObject
     void fightStartedBattle(int hits)
     {
         QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
-        for (int tick = 0; tick < rules::battleLength; ++tick) {
-            Form1->Timer1Timer();
-            if (tick < hits)
-                Form1->slot(test::visibleSlot())->click();
-            if (tick == 30) {
-                const int hours = CombatHours;
-                key(Qt::Key_Return);
-                key(Qt::Key_Space);
-                QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
-                QCOMPARE(CombatHours, hours);
-                QCOMPARE(QApplication::focusWidget() == Form1->BitBtn2, false);
-            }
-            Form1->Timer2Timer();
-            Form1->Timer3Timer();
-        }
+        test::fightStartedBattle(hits, [] {
+            const int hours = CombatHours;
+            key(Qt::Key_Return);
+            key(Qt::Key_Space);
+            QCOMPARE(phase(), QStringLiteral("Napad off, Nazad on, timers running"));
+            QCOMPARE(CombatHours, hours);
+            QVERIFY(QApplication::focusWidget() != Form1->BitBtn2);
+        });
     }
 
     void newGameFromTheKeyboard()
