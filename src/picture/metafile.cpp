@@ -3,6 +3,7 @@
 #include "metafile_data.h"
 #include "metafile_parse.h"
 #include "metafile_player.h"
+#include "metafile_records.h"
 
 #include <QtEndian>
 
@@ -15,10 +16,8 @@ namespace {
 bool looksEnhanced(QByteArrayView file)
 {
     constexpr qsizetype shortest = 100;
-    constexpr uint32_t headerRecord = 1;
-    constexpr qsizetype signatureOffset = 40;
-    return file.size() > shortest && qFromLittleEndian<uint32_t>(file.data()) == headerRecord
-        && file.sliced(signatureOffset, 4) == QByteArrayView(" EMF");
+    return file.size() > shortest && qFromLittleEndian<uint32_t>(file.data()) == gdi::emf::header
+        && file.sliced(gdi::emf::signatureOffset, 4) == QByteArrayView(" EMF");
 }
 
 } // namespace

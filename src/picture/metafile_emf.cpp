@@ -5,6 +5,7 @@
 
 #include "metafile_emfplus.h"
 #include "metafile_parse.h"
+#include "metafile_records.h"
 
 #include "byte_reader.h"
 
@@ -23,94 +24,7 @@ constexpr uint32_t headerWithMicrometres = 108;
 constexpr uint32_t stockBit = 0x80000000;
 constexpr uint32_t tableLimit = 65535;
 
-namespace rec {
-constexpr uint32_t polyBezier = 2;
-constexpr uint32_t polygon = 3;
-constexpr uint32_t polyline = 4;
-constexpr uint32_t polyBezierTo = 5;
-constexpr uint32_t polylineTo = 6;
-constexpr uint32_t polyPolyline = 7;
-constexpr uint32_t polyPolygon = 8;
-constexpr uint32_t setWindowExtEx = 9;
-constexpr uint32_t setWindowOrgEx = 10;
-constexpr uint32_t setViewportExtEx = 11;
-constexpr uint32_t setViewportOrgEx = 12;
-constexpr uint32_t eof = 14;
-constexpr uint32_t setPixelV = 15;
-constexpr uint32_t setMapMode = 17;
-constexpr uint32_t setBkMode = 18;
-constexpr uint32_t setPolyFillMode = 19;
-constexpr uint32_t setRop2 = 20;
-constexpr uint32_t setTextAlign = 22;
-constexpr uint32_t setTextColor = 24;
-constexpr uint32_t setBkColor = 25;
-constexpr uint32_t offsetClipRgn = 26;
-constexpr uint32_t moveToEx = 27;
-constexpr uint32_t excludeClipRect = 29;
-constexpr uint32_t intersectClipRect = 30;
-constexpr uint32_t scaleViewportExtEx = 31;
-constexpr uint32_t scaleWindowExtEx = 32;
-constexpr uint32_t saveDc = 33;
-constexpr uint32_t restoreDc = 34;
-constexpr uint32_t setWorldTransform = 35;
-constexpr uint32_t modifyWorldTransform = 36;
-constexpr uint32_t selectObject = 37;
-constexpr uint32_t createPen = 38;
-constexpr uint32_t createBrushIndirect = 39;
-constexpr uint32_t deleteObject = 40;
-constexpr uint32_t angleArc = 41;
-constexpr uint32_t ellipse = 42;
-constexpr uint32_t rectangle = 43;
-constexpr uint32_t roundRect = 44;
-constexpr uint32_t arc = 45;
-constexpr uint32_t chord = 46;
-constexpr uint32_t pie = 47;
-constexpr uint32_t selectPalette = 48;
-constexpr uint32_t createPalette = 49;
-constexpr uint32_t lineTo = 54;
-constexpr uint32_t arcTo = 55;
-constexpr uint32_t polyDraw = 56;
-constexpr uint32_t setArcDirection = 57;
-constexpr uint32_t beginPath = 59;
-constexpr uint32_t endPath = 60;
-constexpr uint32_t closeFigure = 61;
-constexpr uint32_t fillPath = 62;
-constexpr uint32_t strokeAndFillPath = 63;
-constexpr uint32_t strokePath = 64;
-constexpr uint32_t widenPath = 66;
-constexpr uint32_t selectClipPath = 67;
-constexpr uint32_t abortPath = 68;
-constexpr uint32_t comment = 70;
-constexpr uint32_t fillRgn = 71;
-constexpr uint32_t frameRgn = 72;
-constexpr uint32_t paintRgn = 74;
-constexpr uint32_t extSelectClipRgn = 75;
-constexpr uint32_t bitBlt = 76;
-constexpr uint32_t stretchBlt = 77;
-constexpr uint32_t setDiBitsToDevice = 80;
-constexpr uint32_t stretchDiBits = 81;
-constexpr uint32_t extCreateFontIndirectW = 82;
-constexpr uint32_t extTextOutA = 83;
-constexpr uint32_t extTextOutW = 84;
-constexpr uint32_t polyBezier16 = 85;
-constexpr uint32_t polygon16 = 86;
-constexpr uint32_t polyline16 = 87;
-constexpr uint32_t polyBezierTo16 = 88;
-constexpr uint32_t polylineTo16 = 89;
-constexpr uint32_t polyPolyline16 = 90;
-constexpr uint32_t polyPolygon16 = 91;
-constexpr uint32_t polyDraw16 = 92;
-constexpr uint32_t createMonoBrush = 93;
-constexpr uint32_t createDibPatternBrushPt = 94;
-constexpr uint32_t extCreatePen = 95;
-constexpr uint32_t createColorSpace = 99;
-constexpr uint32_t deleteColorSpace = 101;
-constexpr uint32_t smallTextOut = 108;
-constexpr uint32_t alphaBlend = 114;
-constexpr uint32_t transparentBlt = 116;
-constexpr uint32_t gradientFill = 118;
-constexpr uint32_t createColorSpaceW = 122;
-} // namespace rec
+namespace rec = emf::rec;
 
 QPoint point32(RecordReader &in)
 {
@@ -853,10 +767,9 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
         break;
     case rec::comment: {
         // Comments are free-form; those that carry EMF+ records say so.
-        constexpr uint32_t plusSignature = 0x2B464D45;
         const uint32_t length = std::min<uint32_t>(in.u32(), uint32_t(in.remaining()));
         RecordReader data(in.bytes(length), 0);
-        if (length >= 4 && data.u32() == plusSignature)
+        if (length >= 4 && data.u32() == emfplus::commentSignature)
             m_plus.read(data.bytes(data.remaining()));
         break;
     }

@@ -4,6 +4,7 @@
 // are 32-bit alpha, red, green, blue.
 
 #include "metafile_emfplus.h"
+#include "metafile_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,37 +14,7 @@ namespace picture::gdi {
 
 namespace {
 
-namespace plus {
-constexpr uint16_t header = 0x4001;
-constexpr uint16_t object = 0x4008;
-constexpr uint16_t fillRects = 0x400A;
-constexpr uint16_t drawRects = 0x400B;
-constexpr uint16_t fillPolygon = 0x400C;
-constexpr uint16_t drawLines = 0x400D;
-constexpr uint16_t fillEllipse = 0x400E;
-constexpr uint16_t drawEllipse = 0x400F;
-constexpr uint16_t fillPie = 0x4010;
-constexpr uint16_t drawPie = 0x4011;
-constexpr uint16_t drawArc = 0x4012;
-constexpr uint16_t fillPath = 0x4014;
-constexpr uint16_t drawPath = 0x4015;
-constexpr uint16_t fillClosedCurve = 0x4016;
-constexpr uint16_t drawClosedCurve = 0x4017;
-constexpr uint16_t drawCurve = 0x4018;
-constexpr uint16_t drawBeziers = 0x4019;
-constexpr uint16_t save = 0x4025;
-constexpr uint16_t restore = 0x4026;
-constexpr uint16_t beginContainer = 0x4027;
-constexpr uint16_t beginContainerNoParams = 0x4028;
-constexpr uint16_t endContainer = 0x4029;
-constexpr uint16_t setWorldTransform = 0x402A;
-constexpr uint16_t resetWorldTransform = 0x402B;
-constexpr uint16_t multiplyWorldTransform = 0x402C;
-constexpr uint16_t translateWorldTransform = 0x402D;
-constexpr uint16_t scaleWorldTransform = 0x402E;
-constexpr uint16_t rotateWorldTransform = 0x402F;
-constexpr uint16_t setPageTransform = 0x4030;
-} // namespace plus
+namespace plus = emfplus::rec;
 
 namespace flag {
 constexpr uint16_t dual = 0x0001;

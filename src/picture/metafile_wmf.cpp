@@ -4,6 +4,7 @@
 // which GDI stores last-argument-first (y before x, bottom before top).
 
 #include "metafile_parse.h"
+#include "metafile_records.h"
 
 #include "byte_reader.h"
 
@@ -18,69 +19,11 @@ namespace picture::gdi {
 
 namespace {
 
-constexpr uint32_t placeableKey = 0x9AC6CDD7;
-constexpr uint16_t metaHeaderWords = 9;
 constexpr qsizetype recordHeaderBytes = 6;
 // Twips: what most placeable files use, and our guess when the field is 0.
 constexpr uint16_t defaultUnitsPerInch = 1440;
 
-namespace fn {
-constexpr uint16_t eof = 0x0000;
-constexpr uint16_t saveDc = 0x001E;
-constexpr uint16_t createPalette = 0x00F7;
-constexpr uint16_t createBrush = 0x00F8;
-constexpr uint16_t setBkMode = 0x0102;
-constexpr uint16_t setRop2 = 0x0104;
-constexpr uint16_t setPolyFillMode = 0x0106;
-constexpr uint16_t restoreDc = 0x0127;
-constexpr uint16_t invertRegion = 0x012A;
-constexpr uint16_t paintRegion = 0x012B;
-constexpr uint16_t selectClipRegion = 0x012C;
-constexpr uint16_t selectObject = 0x012D;
-constexpr uint16_t setTextAlign = 0x012E;
-constexpr uint16_t dibCreatePatternBrush = 0x0142;
-constexpr uint16_t deleteObject = 0x01F0;
-constexpr uint16_t createPatternBrush = 0x01F9;
-constexpr uint16_t setBkColor = 0x0201;
-constexpr uint16_t setTextColor = 0x0209;
-constexpr uint16_t setWindowOrg = 0x020B;
-constexpr uint16_t setWindowExt = 0x020C;
-constexpr uint16_t offsetWindowOrg = 0x020F;
-constexpr uint16_t lineTo = 0x0213;
-constexpr uint16_t moveTo = 0x0214;
-constexpr uint16_t offsetClipRgn = 0x0220;
-constexpr uint16_t fillRegion = 0x0228;
-constexpr uint16_t selectPalette = 0x0234;
-constexpr uint16_t createPenIndirect = 0x02FA;
-constexpr uint16_t createFontIndirect = 0x02FB;
-constexpr uint16_t createBrushIndirect = 0x02FC;
-constexpr uint16_t createBitmapIndirect = 0x02FD;
-constexpr uint16_t polygon = 0x0324;
-constexpr uint16_t polyline = 0x0325;
-constexpr uint16_t scaleWindowExt = 0x0410;
-constexpr uint16_t excludeClipRect = 0x0415;
-constexpr uint16_t intersectClipRect = 0x0416;
-constexpr uint16_t ellipse = 0x0418;
-constexpr uint16_t rectangle = 0x041B;
-constexpr uint16_t setPixel = 0x041F;
-constexpr uint16_t frameRegion = 0x0429;
-constexpr uint16_t textOut = 0x0521;
-constexpr uint16_t polyPolygon = 0x0538;
-constexpr uint16_t roundRect = 0x061C;
-constexpr uint16_t patBlt = 0x061D;
-constexpr uint16_t createBitmap = 0x06FE;
-constexpr uint16_t createRegion = 0x06FF;
-constexpr uint16_t arc = 0x0817;
-constexpr uint16_t pie = 0x081A;
-constexpr uint16_t chord = 0x0830;
-constexpr uint16_t bitBlt = 0x0922;
-constexpr uint16_t dibBitBlt = 0x0940;
-constexpr uint16_t extTextOut = 0x0A32;
-constexpr uint16_t stretchBlt = 0x0B23;
-constexpr uint16_t dibStretchBlt = 0x0B41;
-constexpr uint16_t setDibToDev = 0x0D33;
-constexpr uint16_t stretchDib = 0x0F43;
-} // namespace fn
+namespace fn = wmf::fn;
 
 // The object table of a placeable metafile has no explicit indices: each new
 // object takes the lowest free slot, and a full table drops it, as GDI does.
@@ -610,7 +553,7 @@ Metafile::Data readPlaceable(QByteArrayView file)
 {
     // Without the key the file does not claim to be a placeable metafile,
     // however short it is.
-    if (file.size() < 4 || qFromLittleEndian<uint32_t>(file.data()) != placeableKey)
+    if (file.size() < 4 || qFromLittleEndian<uint32_t>(file.data()) != wmf::placeableKey)
         throw Error(message::metafileNotValid);
     ByteReader in(file);
     std::array<uint16_t, 11> words{};
@@ -628,7 +571,7 @@ Metafile::Data readPlaceable(QByteArrayView file)
     const uint16_t unitsPerInch = words[7] != 0 ? words[7] : defaultUnitsPerInch;
 
     in.skip(2); // file type (memory or disk): both are read alike
-    if (in.u16() != metaHeaderWords)
+    if (in.u16() != wmf::headerWords)
         throw Error(message::metafileNotValid);
     // Version, file size (which some writers count with the placeable header),
     // largest record, unused word: the records themselves are authoritative.

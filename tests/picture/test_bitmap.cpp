@@ -12,16 +12,17 @@
 
 using fixture::BitmapFile;
 using fixture::bytes;
+using fixture::black;
+using fixture::blue;
 using fixture::Dib;
+using fixture::green;
+using fixture::red;
 using fixture::refusal;
+using fixture::streamRead;
+using fixture::tooLarge;
+using fixture::white;
 
 namespace {
-
-const QRgb black = qRgb(0, 0, 0);
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb white = qRgb(255, 255, 255);
 
 QByteArray file(const Dib &dib)
 {
@@ -29,8 +30,6 @@ QByteArray file(const Dib &dib)
 }
 
 const QString notValid = QString::fromLatin1(picture::message::bitmapNotValid);
-const QString streamRead = QString::fromLatin1(picture::message::streamRead);
-const QString tooLarge = QString::fromLatin1(picture::message::tooLarge);
 
 } // namespace
 

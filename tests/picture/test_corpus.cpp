@@ -26,8 +26,7 @@ QStringList readerMessages(const QString &format)
     const char *notValid = format == u"bmp"   ? picture::message::bitmapNotValid
                            : format == u"ico" ? picture::message::iconNotValid
                                               : picture::message::metafileNotValid;
-    return {QString::fromLatin1(notValid), QString::fromLatin1(picture::message::streamRead),
-            QString::fromLatin1(picture::message::tooLarge)};
+    return {QString::fromLatin1(notValid), fixture::streamRead, fixture::tooLarge};
 }
 
 picture::Kind kindOf(const QString &format)
@@ -45,13 +44,7 @@ bool drawsSomething(const picture::Metafile &metafile)
     QPainter painter(&slot);
     metafile.play(painter, QRectF(0, 0, 129, 81));
     painter.end();
-    for (int y = 0; y < slot.height(); ++y) {
-        for (int x = 0; x < slot.width(); ++x) {
-            if (qAlpha(slot.pixel(x, y)) != 0)
-                return true;
-        }
-    }
-    return false;
+    return !fixture::blank(slot);
 }
 
 QImage firstImage(const picture::Picture &picture)
@@ -77,8 +70,14 @@ private Q_SLOTS:
 
 void TestCorpus::initTestCase()
 {
-    if (!QDir(corpus(QString())).exists())
-        QSKIP("The picture corpora are not where the build says (BRANTEK_CORPORA_DIR)");
+    // CI must never pass without the corpora; elsewhere their absence is a skip.
+    if (!QDir(corpus(QString())).exists()) {
+        const QByteArray reason = "The picture corpora are not in " BRANTEK_CORPORA_DIR
+                                  " (set BRANTEK_CORPORA_DIR to their folder)";
+        if (qEnvironmentVariable("CI") == u"true")
+            QFAIL(reason.constData());
+        QSKIP(reason.constData());
+    }
 }
 
 void TestCorpus::followsItsFolder_data()

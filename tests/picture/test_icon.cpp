@@ -13,21 +13,20 @@
 #include <array>
 #include <cstdint>
 
+using fixture::blue;
 using fixture::bytes;
 using fixture::Dib;
+using fixture::green;
 using fixture::iconFile;
 using fixture::patchU32;
+using fixture::red;
 using fixture::refusal;
+using fixture::streamRead;
+using fixture::tooLarge;
 
 namespace {
 
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
-const QRgb blue = qRgb(0, 0, 255);
-
 const QString notValid = QString::fromLatin1(picture::message::iconNotValid);
-const QString streamRead = QString::fromLatin1(picture::message::streamRead);
-const QString tooLarge = QString::fromLatin1(picture::message::tooLarge);
 
 // Where the directory entry of image i keeps its size and its offset.
 qsizetype sizeField(int i) { return 6 + 16 * i + 8; }

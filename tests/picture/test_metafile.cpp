@@ -20,149 +20,27 @@
 #include <limits>
 #include <optional>
 
+using fixture::blank;
+using fixture::blue;
 using fixture::Bytes;
+using fixture::colourRef;
 using fixture::Dib;
+using fixture::Emf;
+using fixture::green;
+using fixture::red;
 using fixture::refusal;
+using fixture::streamRead;
+using fixture::tooLarge;
+using fixture::transparent;
+using fixture::Wmf;
+namespace fn = picture::gdi::wmf::fn;
+namespace rec = picture::gdi::emf::rec;
+namespace plus = picture::gdi::emfplus::rec;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString notValid = QString::fromLatin1(picture::message::metafileNotValid);
-const QString streamRead = QString::fromLatin1(picture::message::streamRead);
-const QString tooLarge = QString::fromLatin1(picture::message::tooLarge);
-
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb transparent = 0;
-
-// A colour as both formats store it: red, green, blue, flags.
-uint32_t colourRef(QRgb c)
-{
-    return uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
-}
-
-// A placeable metafile written record by record. Parameters are 16-bit
-// words in the order the file stores them (last argument first).
-struct Wmf
-{
-    std::array<int16_t, 4> box{0, 0, 1000, 1000}; // left, top, right, bottom
-    uint16_t unitsPerInch{1440};
-    uint16_t objects{8};
-    uint32_t key{0x9AC6CDD7};
-    std::optional<uint16_t> checksum{};
-    uint16_t headerWords{9};
-    uint32_t extraSizeWords{0}; // some writers count the placeable header in the file size
-    QByteArray records{};
-
-    Wmf &record(uint16_t function, std::initializer_list<int> words, const QByteArray &tail = {})
-    {
-        Bytes b;
-        b.u32(uint32_t(3 + words.size() + (tail.size() + 1) / 2)).u16(function);
-        for (int w : words)
-            b.u16(uint16_t(w));
-        b.raw(tail);
-        if (tail.size() % 2 != 0)
-            b.u8(0);
-        records += b.data();
-        return *this;
-    }
-    Wmf &window(int x, int y, int w, int h) { return record(0x020B, {y, x}).record(0x020C, {h, w}); }
-    Wmf &brush(QRgb c)
-    {
-        const uint32_t v = colourRef(c);
-        return record(0x02FC, {0, int(v & 0xFFFF), int(v >> 16), 0});
-    }
-    Wmf &nullPen() { return record(0x02FA, {5, 0, 0, 0, 0}); }
-    Wmf &pen(QRgb c, int width)
-    {
-        const uint32_t v = colourRef(c);
-        return record(0x02FA, {0, width, 0, int(v & 0xFFFF), int(v >> 16)});
-    }
-    Wmf &select(int slot) { return record(0x012D, {slot}); }
-    Wmf &remove(int slot) { return record(0x01F0, {slot}); }
-    Wmf &rectangle(int l, int t, int r, int b) { return record(0x041B, {b, r, t, l}); }
-    // A red rectangle without outline, the drawing most tests look for.
-    Wmf &redRectangle(int l, int t, int r, int b)
-    {
-        return nullPen().select(0).brush(red).select(1).rectangle(l, t, r, b);
-    }
-
-    QByteArray bytes(bool end = true) const
-    {
-        std::array<uint16_t, 10> words{uint16_t(key), uint16_t(key >> 16), 0,
-                                       uint16_t(box[0]), uint16_t(box[1]), uint16_t(box[2]), uint16_t(box[3]),
-                                       unitsPerInch, 0, 0};
-        uint16_t sum = 0;
-        for (uint16_t w : words)
-            sum ^= w;
-        Bytes b;
-        for (uint16_t w : words)
-            b.u16(w);
-        b.u16(checksum.value_or(sum));
-        const QByteArray eof = Bytes().u32(3).u16(0).data();
-        const auto fileWords = uint32_t((18 + records.size() + (end ? eof.size() : 0)) / 2) + extraSizeWords;
-        b.u16(1).u16(headerWords).u16(0x0300).u32(fileWords).u16(objects).u32(0).u16(0);
-        b.raw(records);
-        if (end)
-            b.raw(eof);
-        return b.data();
-    }
-};
-
-// An enhanced metafile: a 10 x 10 mm frame on a reference device of 10
-// pixels per millimetre, so logical units (MM_TEXT) run from 0 to 100.
-struct Emf
-{
-    std::array<int32_t, 4> bounds{0, 0, 99, 99};
-    std::array<int32_t, 4> frame{0, 0, 1000, 1000};
-    uint16_t handles{8};
-    uint32_t signature{0x464D4520};
-    uint32_t firstType{1};
-    uint32_t headerSize{88};
-    uint32_t recordCount{0}; // as the header claims it; 0: the true count
-    QByteArray records{};
-    int count{0};
-
-    Emf &raw(uint32_t type, const QByteArray &body)
-    {
-        records += Bytes().u32(type).u32(uint32_t(8 + body.size())).raw(body).data();
-        ++count;
-        return *this;
-    }
-    Emf &record(uint32_t type, std::initializer_list<int32_t> values)
-    {
-        Bytes b;
-        for (int32_t v : values)
-            b.i32(v);
-        return raw(type, b.data());
-    }
-    Emf &brush(int slot, QRgb c) { return record(39, {slot, 0, int32_t(colourRef(c)), 0}); }
-    Emf &select(uint32_t handle) { return record(37, {int32_t(handle)}); }
-    Emf &rectangle(int l, int t, int r, int b) { return record(43, {l, t, r, b}); }
-    Emf &nullPen() { return select(0x80000008); }
-    Emf &redRectangle(int l, int t, int r, int b) { return nullPen().brush(1, red).select(1).rectangle(l, t, r, b); }
-
-    QByteArray bytes(bool end = true) const
-    {
-        const QByteArray eof = Bytes().u32(14).u32(20).u32(0).u32(16).u32(20).data();
-        const QByteArray tail = records + (end ? eof : QByteArray());
-        Bytes b;
-        b.u32(firstType).u32(headerSize);
-        for (int32_t v : bounds)
-            b.i32(v);
-        for (int32_t v : frame)
-            b.i32(v);
-        b.u32(signature).u32(0x10000).u32(uint32_t(headerSize + tail.size()));
-        b.u32(recordCount ? recordCount : uint32_t(count + 2)).u16(handles).u16(0);
-        b.u32(0).u32(0).u32(0);          // description, palette
-        b.i32(1000).i32(1000).i32(100).i32(100); // device pixels, millimetres
-        if (headerSize > 88)
-            b.zeros(headerSize - 88);
-        return b.raw(tail).data();
-    }
-};
-
 // A file whose rectangle record claims the given size in words.
 QByteArray withRecordSize(uint32_t words)
 {
@@ -211,17 +89,6 @@ QImage played(const QByteArray &file, QSize size, QRectF target = {})
 QRgb at(const QImage &image, double fx, double fy)
 {
     return image.pixel(int(fx * image.width()), int(fy * image.height()));
-}
-
-bool blank(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) != 0)
-                return false;
-        }
-    }
-    return true;
 }
 
 // Placeable and enhanced variants of one drawing, for the tests that must
@@ -304,12 +171,12 @@ void TestMetafile::refuses_data()
     QTest::newRow("record size 2 words") << withRecordSize(2) << notValid;
     QTest::newRow("record size past the end of the file") << withRecordSize(0x7FFFFFFF) << streamRead;
     QTest::newRow("polygon count beyond its record")
-        << Wmf().record(0x0324, {32767, 0, 0, 10, 10}).bytes() << notValid;
-    QTest::newRow("negative polygon count") << Wmf().record(0x0324, {-1, 0, 0}).bytes() << notValid;
+        << Wmf().record(fn::polygon, {32767, 0, 0, 10, 10}).bytes() << notValid;
+    QTest::newRow("negative polygon count") << Wmf().record(fn::polygon, {-1, 0, 0}).bytes() << notValid;
     QTest::newRow("poly-polygon sizes beyond its record")
-        << Wmf().record(0x0538, {2, 3, 30000, 0, 0, 10, 0, 10, 10}).bytes() << notValid;
+        << Wmf().record(fn::polyPolygon, {2, 3, 30000, 0, 0, 10, 0, 10, 10}).bytes() << notValid;
     QTest::newRow("text length beyond its record")
-        << Wmf().record(0x0A32, {10, 10, 200, 0, 0x4948}).bytes() << notValid;
+        << Wmf().record(fn::extTextOut, {10, 10, 200, 0, 0x4948}).bytes() << notValid;
     QTest::newRow("object selected beyond the table") << Wmf().select(8).bytes() << notValid;
     QTest::newRow("object deleted beyond the table") << Wmf().remove(100).bytes() << notValid;
 
@@ -317,11 +184,11 @@ void TestMetafile::refuses_data()
     huge.width = 0x7FFFFFFF;
     huge.height = 0x7FFFFFFF;
     QTest::newRow("bitmap of 2^62 pixels")
-        << Wmf().record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0}, huge.packed()).bytes() << tooLarge;
+        << Wmf().record(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0}, huge.packed()).bytes() << tooLarge;
     Dib threeBits = redBlue();
     threeBits.bitCount = 3;
     QTest::newRow("bitmap of 3 bits per pixel")
-        << Wmf().record(0x0F43, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 10, 10, 0, 0}, threeBits.packed()).bytes()
+        << Wmf().record(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 10, 10, 0, 0}, threeBits.packed()).bytes()
         << notValid;
 
     const QByteArray emf = quarterEmf();
@@ -338,21 +205,21 @@ void TestMetafile::refuses_data()
     QTest::newRow("enhanced: header longer than the file") << longHeader << streamRead;
     QTest::newRow("enhanced: cut inside a record") << emf.first(emf.size() - 26) << streamRead;
     QTest::newRow("enhanced: record size 0")
-        << Emf().raw(43, QByteArray(16, 0)).bytes().replace(92, 4, QByteArray(4, 0)) << notValid;
+        << Emf().raw(rec::rectangle, QByteArray(16, 0)).bytes().replace(92, 4, QByteArray(4, 0)) << notValid;
     QTest::newRow("enhanced: record size not a multiple of 4")
-        << Emf().raw(43, QByteArray(16, 0)).bytes().replace(92, 1, "\x1A") << notValid;
+        << Emf().raw(rec::rectangle, QByteArray(16, 0)).bytes().replace(92, 1, "\x1A") << notValid;
     QTest::newRow("enhanced: record size past the end of the file")
-        << Emf().raw(43, QByteArray(16, 0)).bytes().replace(92, 4, QByteArray("\xF0\xFF\xFF\xFF", 4)) << streamRead;
+        << Emf().raw(rec::rectangle, QByteArray(16, 0)).bytes().replace(92, 4, QByteArray("\xF0\xFF\xFF\xFF", 4)) << streamRead;
     QTest::newRow("enhanced: polygon count beyond its record")
-        << Emf().record(86, {0, 0, 10, 10, 0x3FFFFFFF, 0, 0x000A000A}).bytes() << notValid;
+        << Emf().record(rec::polygon16, {0, 0, 10, 10, 0x3FFFFFFF, 0, 0x000A000A}).bytes() << notValid;
     QTest::newRow("enhanced: 2^31 polygon points")
-        << Emf().record(3, {0, 0, 10, 10, int32_t(0x80000000), 0, 0}).bytes() << notValid;
+        << Emf().record(rec::polygon, {0, 0, 10, 10, int32_t(0x80000000), 0, 0}).bytes() << notValid;
     QTest::newRow("enhanced: poly-polygon sizes beyond their total")
-        << Emf().record(8, {0, 0, 10, 10, 1, 1, 5, 0, 0}).bytes() << notValid;
+        << Emf().record(rec::polyPolygon, {0, 0, 10, 10, 1, 1, 5, 0, 0}).bytes() << notValid;
     QTest::newRow("enhanced: text beyond its record")
-        << Emf().record(84, {0, 0, 10, 10, 1, 0, 0, 0, 0, 0x3FFFFFFF, 76, 0, 0, 0, 0, 0, 0}).bytes() << notValid;
+        << Emf().record(rec::extTextOutW, {0, 0, 10, 10, 1, 0, 0, 0, 0, 0x3FFFFFFF, 76, 0, 0, 0, 0, 0, 0}).bytes() << notValid;
     QTest::newRow("enhanced: bitmap outside its record")
-        << Emf().record(81, {0, 0, 10, 10, 0, 0, 0, 0, 1, 1, 0x7FFFFFF0, 40, 80, 4, 0, 0x00CC0020, 10, 10}).bytes()
+        << Emf().record(rec::stretchDiBits, {0, 0, 10, 10, 0, 0, 0, 0, 1, 1, 0x7FFFFFF0, 40, 80, 4, 0, 0x00CC0020, 10, 10}).bytes()
         << notValid;
     QTest::newRow("enhanced: object created beyond the table") << Emf().brush(8, red).bytes() << notValid;
     QTest::newRow("enhanced: object selected beyond the table") << Emf().select(0x00FFFFF0).bytes() << notValid;
@@ -393,7 +260,7 @@ void TestMetafile::tolerates_data()
     QTest::newRow("enhanced: record count wrong") << wrongCount.redRectangle(0, 0, 50, 50).bytes();
     QTest::newRow("enhanced: no end record") << Emf().redRectangle(0, 0, 50, 50).bytes(false);
     QTest::newRow("enhanced: comments, with and without EMF+ inside")
-        << Emf().record(70, {8, 0x2B464D45, 0x00000001}).record(70, {4, 0x12345678}).redRectangle(0, 0, 50, 50).bytes();
+        << Emf().record(rec::comment, {8, int32_t(picture::gdi::emfplus::commentSignature), 0x00000001}).record(rec::comment, {4, 0x12345678}).redRectangle(0, 0, 50, 50).bytes();
     Emf noFrame;
     noFrame.frame = {0, 0, 0, 0};
     QTest::newRow("enhanced: frame of no area, bounds instead") << noFrame.redRectangle(0, 0, 50, 50).bytes();
@@ -494,13 +361,13 @@ void TestMetafile::stretchesIntoAnyRectangle_data()
         {"enhanced", quarterEmf()},
         // Isotropic mapping of a window twice the viewport.
         {"enhanced, isotropic window", Emf()
-                                           .record(17, {7})
-                                           .record(9, {200, 200})
-                                           .record(11, {100, 100})
+                                           .record(rec::setMapMode, {7})
+                                           .record(rec::setWindowExtEx, {200, 200})
+                                           .record(rec::setViewportExtEx, {100, 100})
                                            .redRectangle(0, 0, 100, 100)
                                            .bytes()},
         // Lower-metric units: y grows upwards, 0.1 mm is one device pixel.
-        {"enhanced, metric mapping", Emf().record(17, {2}).redRectangle(0, 0, 50, -50).bytes()},
+        {"enhanced, metric mapping", Emf().record(rec::setMapMode, {2}).redRectangle(0, 0, 50, -50).bytes()},
     };
     for (const auto &[name, bytes] : files) {
         QTest::addRow("%s into the game's slot", name) << bytes << QSize(129, 81) << QRectF(0, 0, 129, 81);
@@ -539,37 +406,37 @@ void TestMetafile::drawsEachFigure_data()
     const auto filled = [] { return Wmf().window(0, 0, 1000, 1000).nullPen().select(0).brush(red).select(1); };
     const auto stroked = [] { return Wmf().window(0, 0, 1000, 1000).pen(red, 100).select(0); };
 
-    QTest::newRow("polygon") << filled().record(0x0324, {3, 0, 0, 1000, 0, 0, 1000}).bytes() << QPointF(0.2, 0.2)
+    QTest::newRow("polygon") << filled().record(fn::polygon, {3, 0, 0, 1000, 0, 0, 1000}).bytes() << QPointF(0.2, 0.2)
                              << QList<QPointF>{QPointF(0.8, 0.8)};
-    QTest::newRow("ellipse") << filled().record(0x0418, {500, 500, 0, 0}).bytes() << QPointF(0.25, 0.25)
+    QTest::newRow("ellipse") << filled().record(fn::ellipse, {500, 500, 0, 0}).bytes() << QPointF(0.25, 0.25)
                              << QList<QPointF>{QPointF(0.03, 0.03)};
-    QTest::newRow("rounded rectangle") << filled().record(0x061C, {600, 600, 1000, 1000, 0, 0}).bytes()
+    QTest::newRow("rounded rectangle") << filled().record(fn::roundRect, {600, 600, 1000, 1000, 0, 0}).bytes()
                                        << QPointF(0.5, 0.5) << QList<QPointF>{QPointF(0.03, 0.03)};
     // From the ray at 0 degrees counter-clockwise to the one at 90: the top
     // right quarter.
-    QTest::newRow("pie") << filled().record(0x081A, {0, 500, 500, 1000, 1000, 1000, 0, 0}).bytes()
+    QTest::newRow("pie") << filled().record(fn::pie, {0, 500, 500, 1000, 1000, 1000, 0, 0}).bytes()
                          << QPointF(0.7, 0.3) << QList<QPointF>{{0.3, 0.3}, {0.3, 0.7}, {0.7, 0.7}};
-    QTest::newRow("chord") << filled().record(0x0830, {0, 500, 500, 1000, 1000, 1000, 0, 0}).bytes()
+    QTest::newRow("chord") << filled().record(fn::chord, {0, 500, 500, 1000, 1000, 1000, 0, 0}).bytes()
                            << QPointF(0.8, 0.2) << QList<QPointF>{QPointF(0.6, 0.4)};
     // Two nested squares: the inner one is a hole under the alternate rule.
     const std::initializer_list<int> squares{2, 4, 4, 0, 0, 1000, 0, 1000, 1000, 0, 1000,
                                              250, 250, 750, 250, 750, 750, 250, 750};
-    QTest::newRow("poly-polygon, alternate") << filled().record(0x0538, squares).bytes() << QPointF(0.1, 0.1)
+    QTest::newRow("poly-polygon, alternate") << filled().record(fn::polyPolygon, squares).bytes() << QPointF(0.1, 0.1)
                                              << QList<QPointF>{QPointF(0.5, 0.5)};
-    QTest::newRow("poly-polygon, winding") << filled().record(0x0106, {2}).record(0x0538, squares).bytes()
+    QTest::newRow("poly-polygon, winding") << filled().record(fn::setPolyFillMode, {2}).record(fn::polyPolygon, squares).bytes()
                                            << QPointF(0.5, 0.5) << QList<QPointF>{};
-    QTest::newRow("pixel") << Wmf().window(0, 0, 10, 10).record(0x041F, {0x00FF, 0, 5, 5}).bytes()
+    QTest::newRow("pixel") << Wmf().window(0, 0, 10, 10).record(fn::setPixel, {0x00FF, 0, 5, 5}).bytes()
                            << QPointF(0.55, 0.55) << QList<QPointF>{QPointF(0.25, 0.25)};
-    QTest::newRow("line") << stroked().record(0x0214, {500, 0}).record(0x0213, {500, 1000}).bytes()
+    QTest::newRow("line") << stroked().record(fn::moveTo, {500, 0}).record(fn::lineTo, {500, 1000}).bytes()
                           << QPointF(0.5, 0.5) << QList<QPointF>{QPointF(0.5, 0.2)};
     QTest::newRow("whole arc, not filled")
-        << stroked().record(0x0817, {500, 900, 500, 900, 900, 900, 100, 100}).bytes() << QPointF(0.9, 0.5)
+        << stroked().record(fn::arc, {500, 900, 500, 900, 900, 900, 100, 100}).bytes() << QPointF(0.9, 0.5)
         << QList<QPointF>{QPointF(0.5, 0.5)};
-    QTest::newRow("polyline") << stroked().record(0x0325, {2, 0, 500, 1000, 500}).bytes() << QPointF(0.5, 0.5)
+    QTest::newRow("polyline") << stroked().record(fn::polyline, {2, 0, 500, 1000, 500}).bytes() << QPointF(0.5, 0.5)
                               << QList<QPointF>{QPointF(0.5, 0.8)};
     QTest::newRow("enhanced: Bezier curve")
-        << Emf().record(38, {1, 0, 10, 0, int32_t(colourRef(red))}).select(1)
-               .record(85, {0, 0, 100, 100, 4, 50 << 16, 33 | 50 << 16, 66 | 50 << 16, 100 | 50 << 16}).bytes()
+        << Emf().record(rec::createPen, {1, 0, 10, 0, int32_t(colourRef(red))}).select(1)
+               .record(rec::polyBezier16, {0, 0, 100, 100, 4, 50 << 16, 33 | 50 << 16, 66 | 50 << 16, 100 | 50 << 16}).bytes()
         << QPointF(0.5, 0.5) << QList<QPointF>{QPointF(0.5, 0.8)};
 }
 
@@ -618,8 +485,8 @@ void TestMetafile::restoresSavedStates()
 
     Wmf wmf;
     wmf.window(0, 0, 1000, 1000).nullPen().select(0).brush(red).brush(green).brush(blue);
-    wmf.select(1).record(0x001E, {}).select(2).record(0x001E, {}).select(3);
-    wmf.record(0x0127, {restore}).rectangle(0, 0, 1000, 1000);
+    wmf.select(1).record(fn::saveDc, {}).select(2).record(fn::saveDc, {}).select(3);
+    wmf.record(fn::restoreDc, {restore}).rectangle(0, 0, 1000, 1000);
 
     QCOMPARE(at(played(wmf.bytes(), {20, 20}), 0.5, 0.5), colour);
 }
@@ -637,12 +504,12 @@ void TestMetafile::clips_data()
             w.record(function, words);
         return w.redRectangle(0, 0, 1000, 1000).bytes();
     };
-    QTest::newRow("intersect") << wmf({{0x0416, {500, 500, 0, 0}}}) << red << transparent;
-    QTest::newRow("exclude") << wmf({{0x0415, {500, 500, 0, 0}}}) << transparent << red;
+    QTest::newRow("intersect") << wmf({{fn::intersectClipRect, {500, 500, 0, 0}}}) << red << transparent;
+    QTest::newRow("exclude") << wmf({{fn::excludeClipRect, {500, 500, 0, 0}}}) << transparent << red;
     QTest::newRow("intersect, then moved by half the box")
-        << wmf({{0x0416, {500, 500, 0, 0}}, {0x0220, {500, 500}}}) << transparent << red;
+        << wmf({{fn::intersectClipRect, {500, 500, 0, 0}}, {fn::offsetClipRgn, {500, 500}}}) << transparent << red;
     QTest::newRow("restored with the saved state")
-        << wmf({{0x001E, {}}, {0x0416, {500, 500, 0, 0}}, {0x0127, {-1}}}) << red << red;
+        << wmf({{fn::saveDc, {}}, {fn::intersectClipRect, {500, 500, 0, 0}}, {fn::restoreDc, {-1}}}) << red << red;
 
     const auto emf = [](std::initializer_list<std::pair<uint32_t, std::initializer_list<int32_t>>> clipping) {
         Emf e;
@@ -650,13 +517,13 @@ void TestMetafile::clips_data()
             e.record(type, values);
         return e.redRectangle(0, 0, 100, 100).bytes();
     };
-    QTest::newRow("enhanced: intersect") << emf({{30, {0, 0, 50, 50}}}) << red << transparent;
-    QTest::newRow("enhanced: exclude") << emf({{29, {0, 0, 50, 50}}}) << transparent << red;
+    QTest::newRow("enhanced: intersect") << emf({{rec::intersectClipRect, {0, 0, 50, 50}}}) << red << transparent;
+    QTest::newRow("enhanced: exclude") << emf({{rec::excludeClipRect, {0, 0, 50, 50}}}) << transparent << red;
     // Region data: header of 32 bytes, one rectangle, in device pixels.
     QTest::newRow("enhanced: region in device units")
-        << emf({{75, {48, 5, 32, 1, 1, 16, 50, 50, 100, 100, 50, 50, 100, 100}}}) << transparent << red;
+        << emf({{rec::extSelectClipRgn, {48, 5, 32, 1, 1, 16, 50, 50, 100, 100, 50, 50, 100, 100}}}) << transparent << red;
     QTest::newRow("enhanced: region reset")
-        << emf({{30, {0, 0, 50, 50}}, {75, {0, 5}}}) << red << red;
+        << emf({{rec::intersectClipRect, {0, 0, 50, 50}}, {rec::extSelectClipRgn, {0, 5}}}) << red << red;
 }
 
 void TestMetafile::clips()
@@ -679,18 +546,18 @@ void TestMetafile::degenerateMappingsDrawNothing_data()
     flat.box = {0, 0, 1000, 0};
     QTest::newRow("bounding box without height, no window") << flat.redRectangle(0, 0, 1000, 1000).bytes() << false;
     QTest::newRow("window extent of 0 is refused, the old one stays")
-        << Wmf().window(0, 0, 1000, 1000).record(0x020C, {0, 0}).redRectangle(0, 0, 1000, 1000).bytes() << true;
+        << Wmf().window(0, 0, 1000, 1000).record(fn::setWindowExt, {0, 0}).redRectangle(0, 0, 1000, 1000).bytes() << true;
     QTest::newRow("window of one unit, huge figure")
         << Wmf().window(0, 0, 1, 1).redRectangle(-32768, -32768, 32767, 32767).bytes() << true;
     QTest::newRow("window scaled by 0 over 1 is refused")
-        << Wmf().window(0, 0, 1000, 1000).record(0x0410, {1, 0, 1, 0}).redRectangle(0, 0, 1000, 1000).bytes()
+        << Wmf().window(0, 0, 1000, 1000).record(fn::scaleWindowExt, {1, 0, 1, 0}).redRectangle(0, 0, 1000, 1000).bytes()
         << true;
     QTest::newRow("background colour and opaque mode alone")
-        << Wmf().record(0x0201, {0x00FF, 0}).record(0x0102, {2}).bytes() << false;
+        << Wmf().record(fn::setBkColor, {0x00FF, 0}).record(fn::setBkMode, {2}).bytes() << false;
 
     const auto world = [](std::array<float, 6> m) {
         return Emf()
-            .record(35, {floatBits(m[0]), floatBits(m[1]), floatBits(m[2]), floatBits(m[3]), floatBits(m[4]),
+            .record(rec::setWorldTransform, {floatBits(m[0]), floatBits(m[1]), floatBits(m[2]), floatBits(m[3]), floatBits(m[4]),
                          floatBits(m[5])})
             .redRectangle(0, 0, 100, 100)
             .bytes();
@@ -701,7 +568,7 @@ void TestMetafile::degenerateMappingsDrawNothing_data()
     QTest::newRow("enhanced: world transform to infinity")
         << world({3e38f, 0, 0, 3e38f, 0, 0}) << false;
     QTest::newRow("enhanced: anisotropic window of 0 is refused")
-        << Emf().record(17, {8}).record(9, {0, 0}).redRectangle(0, 0, 100, 100).bytes() << true;
+        << Emf().record(rec::setMapMode, {8}).record(rec::setWindowExtEx, {0, 0}).redRectangle(0, 0, 100, 100).bytes() << true;
 }
 
 void TestMetafile::degenerateMappingsDrawNothing()
@@ -739,8 +606,8 @@ void TestMetafile::worldTransforms()
     const int32_t half = floatBits(0.5f);
     const int32_t hundred = floatBits(100);
     const QByteArray bytes = Emf()
-                                 .record(35, {half, 0, 0, half, 0, 0})
-                                 .record(36, {one, 0, 0, one, hundred, 0, int32_t(mode)})
+                                 .record(rec::setWorldTransform, {half, 0, 0, half, 0, 0})
+                                 .record(rec::modifyWorldTransform, {one, 0, 0, one, hundred, 0, int32_t(mode)})
                                  .redRectangle(0, 0, 100, 100)
                                  .bytes();
     const QImage image = played(bytes, {40, 40});
@@ -755,25 +622,25 @@ void TestMetafile::paths_data()
 
     const auto path = [](std::initializer_list<uint32_t> closing) {
         Emf e;
-        e.nullPen().brush(1, red).select(1).record(59, {}).rectangle(0, 0, 50, 50).record(60, {});
+        e.nullPen().brush(1, red).select(1).record(rec::beginPath, {}).rectangle(0, 0, 50, 50).record(rec::endPath, {});
         for (uint32_t type : closing)
             e.record(type, {0, 0, 100, 100});
         return e.bytes();
     };
-    QTest::newRow("filled") << path({62}) << red;
-    QTest::newRow("stroked with no pen") << path({64}) << transparent;
-    QTest::newRow("stroked and filled") << path({63}) << red;
-    QTest::newRow("aborted") << Emf().nullPen().brush(1, red).select(1).record(59, {}).rectangle(0, 0, 50, 50)
-                                    .record(68, {}).record(62, {0, 0, 100, 100}).bytes()
+    QTest::newRow("filled") << path({rec::fillPath}) << red;
+    QTest::newRow("stroked with no pen") << path({rec::strokePath}) << transparent;
+    QTest::newRow("stroked and filled") << path({rec::strokeAndFillPath}) << red;
+    QTest::newRow("aborted") << Emf().nullPen().brush(1, red).select(1).record(rec::beginPath, {}).rectangle(0, 0, 50, 50)
+                                    .record(rec::abortPath, {}).record(rec::fillPath, {0, 0, 100, 100}).bytes()
                              << transparent;
     QTest::newRow("drawing inside the bracket goes into the path only")
-        << Emf().nullPen().brush(1, red).select(1).record(59, {}).rectangle(0, 0, 50, 50).record(60, {}).bytes()
+        << Emf().nullPen().brush(1, red).select(1).record(rec::beginPath, {}).rectangle(0, 0, 50, 50).record(rec::endPath, {}).bytes()
         << transparent;
     // Lines closed into a figure by the path, filled with the winding rule.
     QTest::newRow("figure of lines")
-        << Emf().nullPen().brush(1, red).select(1).record(59, {}).record(27, {0, 0}).record(54, {50, 0})
-               .record(54, {50, 50}).record(54, {0, 50}).record(61, {}).record(60, {}).record(19, {2})
-               .record(62, {0, 0, 100, 100}).bytes()
+        << Emf().nullPen().brush(1, red).select(1).record(rec::beginPath, {}).record(rec::moveToEx, {0, 0}).record(rec::lineTo, {50, 0})
+               .record(rec::lineTo, {50, 50}).record(rec::lineTo, {0, 50}).record(rec::closeFigure, {}).record(rec::endPath, {}).record(rec::setPolyFillMode, {2})
+               .record(rec::fillPath, {0, 0, 100, 100}).bytes()
         << red;
 }
 
@@ -798,19 +665,19 @@ void TestMetafile::blitsBitmaps_data()
     const auto wmf = [](uint16_t function, std::initializer_list<int> words, const QByteArray &tail) {
         return Wmf().window(0, 0, 2, 1).record(function, words, tail).bytes();
     };
-    QTest::newRow("STRETCHDIB") << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
-    QTest::newRow("DIBSTRETCHBLT") << wmf(0x0B41, {0x0020, 0x00CC, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
-    QTest::newRow("DIBBITBLT") << wmf(0x0940, {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
+    QTest::newRow("STRETCHDIB") << wmf(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
+    QTest::newRow("DIBSTRETCHBLT") << wmf(fn::dibStretchBlt, {0x0020, 0x00CC, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
+    QTest::newRow("DIBBITBLT") << wmf(fn::dibBitBlt, {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
     QTest::newRow("STRETCHDIB mirrored")
-        << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, -2, 0, 2}, dib) << blue << red;
+        << wmf(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, -2, 0, 2}, dib) << blue << red;
     QTest::newRow("STRETCHDIB of the right pixel only")
-        << wmf(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 1, 1, 2, 0, 0}, dib) << blue << blue;
-    QTest::newRow("blit without source: whiteness") << wmf(0x061D, {0x0062, 0x00FF, 1, 2, 0, 0}, {})
+        << wmf(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 1, 0, 1, 1, 2, 0, 0}, dib) << blue << blue;
+    QTest::newRow("blit without source: whiteness") << wmf(fn::patBlt, {0x0062, 0x00FF, 1, 2, 0, 0}, {})
                                                     << qRgb(255, 255, 255) << qRgb(255, 255, 255);
     QTest::newRow("blit that only reads the screen draws nothing")
-        << wmf(0x061D, {0x0029, 0x00AA, 1, 2, 0, 0}, {}) << transparent << transparent;
+        << wmf(fn::patBlt, {0x0029, 0x00AA, 1, 2, 0, 0}, {}) << transparent << transparent;
     // A mask combined by AND: its white leaves the screen alone.
-    QTest::newRow("AND mask") << wmf(0x0F43, {0x00C6, 0x0088, 0, 1, 2, 0, 0, 1, 2, 0, 0}, [] {
+    QTest::newRow("AND mask") << wmf(fn::stretchDib, {0x00C6, 0x0088, 0, 1, 2, 0, 0, 1, 2, 0, 0}, [] {
         Dib mask = redBlue();
         mask.pixels = fixture::bytes({0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0});
         return mask.packed();
@@ -820,10 +687,10 @@ void TestMetafile::blitsBitmaps_data()
     // bitmap; those of DIBSTRETCHBLT from the top.
     const QByteArray column = greenOverRed().packed();
     QTest::newRow("STRETCHDIB, source row 0 is the bottom one")
-        << Wmf().window(0, 0, 2, 1).record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
+        << Wmf().window(0, 0, 2, 1).record(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
         << red << red;
     QTest::newRow("DIBSTRETCHBLT, source row 0 is the top one")
-        << Wmf().window(0, 0, 2, 1).record(0x0B41, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
+        << Wmf().window(0, 0, 2, 1).record(fn::dibStretchBlt, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
         << green << green;
 
     // Enhanced blits: bitmap info and pixels addressed from the record start.
@@ -837,18 +704,18 @@ void TestMetafile::blitsBitmaps_data()
     };
     const int32_t one = floatBits(1);
     QTest::newRow("STRETCHDIBITS")
-        << emf(81, {0, 0, 99, 99, 0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 100, 100}) << red << blue;
+        << emf(rec::stretchDiBits, {0, 0, 99, 99, 0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 100, 100}) << red << blue;
     // An unstretched blit copies pixel for pixel: the window is made the
     // bitmap's size so that its two pixels fill the frame.
-    QTest::newRow("BITBLT") << emf(76, {0, 0, 99, 99, 0, 0, 2, 1, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 100,
+    QTest::newRow("BITBLT") << emf(rec::bitBlt, {0, 0, 99, 99, 0, 0, 2, 1, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 100,
                                         40, 140, 8},
-                                   Emf().record(17, {8}).record(9, {2, 1}).record(11, {100, 100}))
+                                   Emf().record(rec::setMapMode, {8}).record(rec::setWindowExtEx, {2, 1}).record(rec::setViewportExtEx, {100, 100}))
                             << red << blue;
-    QTest::newRow("STRETCHBLT") << emf(77, {0, 0, 99, 99, 0, 0, 100, 100, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0,
+    QTest::newRow("STRETCHBLT") << emf(rec::stretchBlt, {0, 0, 99, 99, 0, 0, 100, 100, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0,
                                             0, 108, 40, 148, 8, 2, 1})
                                 << red << blue;
     QTest::newRow("TRANSPARENTBLT, blue see-through")
-        << emf(116, {0, 0, 99, 99, 0, 0, 100, 100, int32_t(colourRef(blue)), 0, 0, one, 0, 0, one, 0, 0, 0, 0, 108,
+        << emf(rec::transparentBlt, {0, 0, 99, 99, 0, 0, 100, 100, int32_t(colourRef(blue)), 0, 0, one, 0, 0, one, 0, 0, 0, 0, 108,
                      40, 148, 8, 2, 1})
         << red << transparent;
 }
@@ -871,18 +738,18 @@ void TestMetafile::textIsDrawnWhereItStands_data()
 
     // A font 400 units high (character height), "HH" from (100, 100) down.
     const auto font = [](Wmf &w) -> Wmf & {
-        return w.record(0x02FB, {-400, 0, 0, 0, 400, 0, 0, 0, 0}, "Sans\0\0\0\0"_qba).select(0);
+        return w.record(fn::createFontIndirect, {-400, 0, 0, 0, 400, 0, 0, 0, 0}, "Sans\0\0\0\0"_qba).select(0);
     };
     Wmf textOut;
-    font(textOut.window(0, 0, 1000, 1000)).record(0x0102, {1}).record(0x0521, {2, 0x4848, 100, 100});
+    font(textOut.window(0, 0, 1000, 1000)).record(fn::setBkMode, {1}).record(fn::textOut, {2, 0x4848, 100, 100});
     QTest::newRow("TEXTOUT") << textOut.bytes() << QRect(10, 10, 80, 60);
     Wmf centred;
-    font(centred.window(0, 0, 1000, 1000)).record(0x0102, {1}).record(0x012E, {6});
-    centred.record(0x0A32, {100, 500, 2, 0, 0x4848});
+    font(centred.window(0, 0, 1000, 1000)).record(fn::setBkMode, {1}).record(fn::setTextAlign, {6});
+    centred.record(fn::extTextOut, {100, 500, 2, 0, 0x4848});
     QTest::newRow("EXTTEXTOUT centred") << centred.bytes() << QRect(10, 10, 80, 60);
     // Opaque mode paints the text's background in the background colour.
     Wmf opaque;
-    font(opaque.window(0, 0, 1000, 1000)).record(0x0201, {0x00FF, 0}).record(0x0521, {2, 0x4848, 100, 100});
+    font(opaque.window(0, 0, 1000, 1000)).record(fn::setBkColor, {0x00FF, 0}).record(fn::textOut, {2, 0x4848, 100, 100});
     QTest::newRow("TEXTOUT on an opaque background") << opaque.bytes() << QRect(10, 10, 80, 60);
 
     // The same in UTF-16, in an enhanced file (logical units 0 to 100).
@@ -896,7 +763,7 @@ void TestMetafile::textIsDrawnWhereItStands_data()
         face.u16(c);
     face.zeros(64 - 10);
     QTest::newRow("EXTTEXTOUTW")
-        << Emf().raw(82, face.data()).select(1).record(18, {1}).raw(84, ext.data()).bytes() << QRect(10, 10, 80, 60);
+        << Emf().raw(rec::extCreateFontIndirectW, face.data()).select(1).record(rec::setBkMode, {1}).raw(rec::extTextOutW, ext.data()).bytes() << QRect(10, 10, 80, 60);
 }
 
 void TestMetafile::textIsDrawnWhereItStands()
@@ -940,9 +807,9 @@ void TestMetafile::missingFacesAreDrawnInTheDesignFace()
     const auto textIn = [](const QByteArray &face, int charSet) {
         Wmf w;
         w.window(0, 0, 1000, 1000)
-            .record(0x02FB, {-400, 0, 0, 0, 400, 0, charSet << 8, 0, 0}, face + QByteArray(2 - face.size() % 2, '\0'))
+            .record(fn::createFontIndirect, {-400, 0, 0, 0, 400, 0, charSet << 8, 0, 0}, face + QByteArray(2 - face.size() % 2, '\0'))
             .select(0)
-            .record(0x0521, {2, 0xEFEC, 100, 100});
+            .record(fn::textOut, {2, 0xEFEC, 100, 100});
         return played(w.bytes(), {100, 100});
     };
     const QImage expected = textIn(QByteArray(picture::designFace.data()), 0);
@@ -960,37 +827,37 @@ void TestMetafile::enhancedPlusDrawing_data()
 
     const auto plusComment = [](std::initializer_list<QByteArray> records) {
         Bytes data;
-        data.raw("EMF+");
+        data.u32(picture::gdi::emfplus::commentSignature);
         for (const QByteArray &r : records)
             data.raw(r);
         const auto length = uint32_t(data.data().size());
         return Bytes().u32(length).raw(data.data()).zeros((4 - length % 4) % 4).data();
     };
     const auto header = [](bool dual) {
-        return Bytes().u16(0x4001).u16(dual ? 1 : 0).u32(28).u32(16).u32(0xDBC01002).u32(0).u32(96).u32(96).data();
+        return Bytes().u16(plus::header).u16(dual ? 1 : 0).u32(28).u32(16).u32(0xDBC01002).u32(0).u32(96).u32(96).data();
     };
     // FillRects with the colour in the brush field: one rectangle in floats.
     const auto fillRect = [](QRgb argb, float x, float y, float w, float h) {
-        return Bytes().u16(0x400A).u16(0x8000).u32(36).u32(24).u32(argb).u32(1)
+        return Bytes().u16(plus::fillRects).u16(0x8000).u32(36).u32(24).u32(argb).u32(1)
             .i32(floatBits(x)).i32(floatBits(y)).i32(floatBits(w)).i32(floatBits(h)).data();
     };
     const QRgb opaqueBlue = qRgba(0, 0, 255, 255);
     QTest::newRow("EMF+ only")
-        << Emf().raw(70, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50)})).bytes() << blue
+        << Emf().raw(rec::comment, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50)})).bytes() << blue
         << transparent;
     QTest::newRow("dual: the plain records draw")
-        << Emf().raw(70, plusComment({header(true), fillRect(opaqueBlue, 0, 0, 100, 100)}))
+        << Emf().raw(rec::comment, plusComment({header(true), fillRect(opaqueBlue, 0, 0, 100, 100)}))
                .redRectangle(0, 0, 50, 50)
                .bytes()
         << red << transparent;
     QTest::newRow("dual without plain drawing")
-        << Emf().raw(70, plusComment({header(true), fillRect(opaqueBlue, 50, 50, 50, 50)})).bytes() << transparent
+        << Emf().raw(rec::comment, plusComment({header(true), fillRect(opaqueBlue, 50, 50, 50, 50)})).bytes() << transparent
         << blue;
     QTest::newRow("EMF+ record longer than its comment")
-        << Emf().raw(70, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50).first(30)})).bytes()
+        << Emf().raw(rec::comment, plusComment({header(false), fillRect(opaqueBlue, 0, 0, 50, 50).first(30)})).bytes()
         << transparent << transparent;
     QTest::newRow("EMF+ before its header is no drawing")
-        << Emf().raw(70, plusComment({fillRect(opaqueBlue, 0, 0, 50, 50), header(false)})).bytes()
+        << Emf().raw(rec::comment, plusComment({fillRect(opaqueBlue, 0, 0, 50, 50), header(false)})).bytes()
         << transparent << transparent;
 }
 
@@ -1013,8 +880,8 @@ void TestMetafile::hostileFilesStayBounded_data()
     Emf nested;
     nested.nullPen().brush(1, red).brush(2, green).select(1);
     for (int i = 0; i < 100000; ++i)
-        nested.record(33, {});
-    nested.select(2).record(34, {-100000});
+        nested.record(rec::saveDc, {});
+    nested.select(2).record(rec::restoreDc, {-100000});
     QTest::newRow("100000 saved states, all restored at once") << nested.rectangle(0, 0, 100, 100).bytes() << red;
 
     // A full table drops new objects, as GDI's does.
@@ -1046,7 +913,7 @@ void TestMetafile::hostileFilesStayBounded_data()
     QByteArray body = rects.data();
     fixture::patchU32(body, 0, uint32_t(body.size() - 8));
     QTest::newRow("enhanced: clipping region of 20000 rectangles")
-        << regions.raw(75, body).redRectangle(0, 0, 100, 100).bytes() << red;
+        << regions.raw(rec::extSelectClipRgn, body).redRectangle(0, 0, 100, 100).bytes() << red;
 }
 
 void TestMetafile::hostileFilesStayBounded()

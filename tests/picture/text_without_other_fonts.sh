@@ -9,7 +9,9 @@ tool=$1 metafile=$2
 liberation=/usr/share/fonts/truetype/liberation
 
 if [ ! -f "$metafile" ]; then
-    echo "SKIP: $metafile is missing (the test corpora are not beside the repository)"
+    echo "$metafile is missing (the test corpora are not where BRANTEK_CORPORA_DIR says)"
+    # CI must never pass without the corpora.
+    [ "${CI:-}" = true ] && exit 1
     exit 77
 fi
 [ -d "$liberation" ] || { echo "FAIL: $liberation is missing (Debian package fonts-liberation)"; exit 1; }

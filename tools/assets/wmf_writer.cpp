@@ -1,5 +1,7 @@
 #include "wmf_writer.h"
 
+#include "picture/metafile_records.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -10,24 +12,10 @@ namespace assets {
 
 namespace {
 
-enum class Function : quint16 {
-    Eof = 0x0000,
-    SetPolyFillMode = 0x0106,
-    SelectObject = 0x012D,
-    DeleteObject = 0x01F0,
-    SetWindowOrg = 0x020B,
-    SetWindowExt = 0x020C,
-    CreatePenIndirect = 0x02FA,
-    CreateBrushIndirect = 0x02FC,
-    Polygon = 0x0324,
-    Polyline = 0x0325,
-    Ellipse = 0x0418,
-};
+namespace wmf = picture::gdi::wmf;
+namespace fn = wmf::fn;
 
-constexpr quint32 placeableKey = 0x9AC6CDD7;
 constexpr int placeableHeaderBytes = 22;
-constexpr quint16 metaHeaderWords = 9;
-constexpr quint16 metaVersion = 0x0300;
 
 void putU16(QByteArray &out, quint16 value)
 {
@@ -64,7 +52,7 @@ quint32 colorRef(QColor colour)
 class WmfWriter::Record
 {
 public:
-    explicit Record(Function function) : m_function{function} {}
+    explicit Record(quint16 function) : m_function{function} {}
 
     Record &u16(quint16 value) { putU16(m_params, value); return *this; }
     Record &i16(int value) { putI16(m_params, value); return *this; }
@@ -77,11 +65,11 @@ public:
         return *this;
     }
 
-    Function function() const { return m_function; }
+    quint16 function() const { return m_function; }
     const QByteArray &params() const { return m_params; }
 
 private:
-    Function m_function;
+    quint16 m_function;
     QByteArray m_params;
 };
 
@@ -90,55 +78,55 @@ WmfWriter::WmfWriter(QRect bounds, int unitsPerInch) : m_bounds{bounds}, m_units
 void WmfWriter::setWindowOrg(QPoint origin)
 {
     // Coordinate pairs in these records come y first.
-    append(Record(Function::SetWindowOrg).i16(origin.y()).i16(origin.x()));
+    append(Record(fn::setWindowOrg).i16(origin.y()).i16(origin.x()));
 }
 
 void WmfWriter::setWindowExt(QSize extent)
 {
-    append(Record(Function::SetWindowExt).i16(extent.height()).i16(extent.width()));
+    append(Record(fn::setWindowExt).i16(extent.height()).i16(extent.width()));
 }
 
 void WmfWriter::setPolyFillMode(FillMode mode)
 {
-    append(Record(Function::SetPolyFillMode).u16(quint16(mode)));
+    append(Record(fn::setPolyFillMode).u16(quint16(mode)));
 }
 
 int WmfWriter::createPen(PenStyle style, int width, QColor colour)
 {
-    append(Record(Function::CreatePenIndirect).u16(quint16(style)).i16(width).i16(0).u32(colorRef(colour)));
+    append(Record(fn::createPenIndirect).u16(quint16(style)).i16(width).i16(0).u32(colorRef(colour)));
     return takeSlot();
 }
 
 int WmfWriter::createBrush(BrushStyle style, QColor colour)
 {
-    append(Record(Function::CreateBrushIndirect).u16(quint16(style)).u32(colorRef(colour)).u16(0));
+    append(Record(fn::createBrushIndirect).u16(quint16(style)).u32(colorRef(colour)).u16(0));
     return takeSlot();
 }
 
 void WmfWriter::selectObject(int slot)
 {
-    append(Record(Function::SelectObject).u16(quint16(slot)));
+    append(Record(fn::selectObject).u16(quint16(slot)));
 }
 
 void WmfWriter::deleteObject(int slot)
 {
-    append(Record(Function::DeleteObject).u16(quint16(slot)));
+    append(Record(fn::deleteObject).u16(quint16(slot)));
     m_slotUsed.at(std::size_t(slot)) = false;
 }
 
 void WmfWriter::polygon(const QPolygon &points)
 {
-    append(Record(Function::Polygon).points(points));
+    append(Record(fn::polygon).points(points));
 }
 
 void WmfWriter::polyline(const QPolygon &points)
 {
-    append(Record(Function::Polyline).points(points));
+    append(Record(fn::polyline).points(points));
 }
 
 void WmfWriter::ellipse(QPoint topLeft, QPoint bottomRight)
 {
-    append(Record(Function::Ellipse)
+    append(Record(fn::ellipse)
                .i16(bottomRight.y())
                .i16(bottomRight.x())
                .i16(topLeft.y())
@@ -147,10 +135,10 @@ void WmfWriter::ellipse(QPoint topLeft, QPoint bottomRight)
 
 QByteArray WmfWriter::finish()
 {
-    append(Record(Function::Eof));
+    append(Record(fn::eof));
 
     QByteArray file;
-    putU32(file, placeableKey);
+    putU32(file, wmf::placeableKey);
     putU16(file, 0);
     putI16(file, m_bounds.left());
     putI16(file, m_bounds.top());
@@ -163,16 +151,16 @@ QByteArray WmfWriter::finish()
         checksum ^= qFromLittleEndian<quint16>(file.constData() + i);
     putU16(file, checksum);
 
-    const auto totalWords = quint32(metaHeaderWords + m_records.size() / 2);
+    const auto totalWords = quint32(wmf::headerWords + m_records.size() / 2);
     putU16(file, 1);
-    putU16(file, metaHeaderWords);
-    putU16(file, metaVersion);
+    putU16(file, wmf::headerWords);
+    putU16(file, wmf::version3);
     putU32(file, totalWords);
     putU16(file, quint16(m_slotUsed.size()));
     putU32(file, m_maxRecordWords);
     putU16(file, 0);
 
-    Q_ASSERT(file.size() == placeableHeaderBytes + 2 * metaHeaderWords);
+    Q_ASSERT(file.size() == placeableHeaderBytes + 2 * wmf::headerWords);
     return file + m_records;
 }
 
@@ -180,7 +168,7 @@ void WmfWriter::append(const Record &record)
 {
     const auto words = quint32(3 + record.params().size() / 2);
     putU32(m_records, words);
-    putU16(m_records, quint16(record.function()));
+    putU16(m_records, record.function());
     m_records += record.params();
     m_maxRecordWords = std::max(m_maxRecordWords, words);
 }
