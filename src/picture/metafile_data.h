@@ -173,7 +173,7 @@ struct ScaleExtent { Axis axis; int32_t xNum, xDenom, yNum, yDenom; };
 struct SetMapMode { uint32_t mode; };
 struct SaveDc {};
 struct RestoreDc { int32_t which; }; // negative: relative to the top of the stack
-struct ModifyWorld { uint32_t mode; std::array<float, 6> m; };
+struct ModifyWorld { uint32_t mode; std::array<float, 6> matrix; };
 
 struct CreateObject { uint32_t slot; uint32_t object; };
 struct SelectObject { uint32_t slot; };

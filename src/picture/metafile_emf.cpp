@@ -81,7 +81,7 @@ class EnhancedRecords
 {
 public:
     EnhancedRecords(Builder &builder, uint32_t handles)
-        : m_b{builder}, m_tableSize{std::min(handles, tableLimit)}, m_plus{builder}
+        : m_builder{builder}, m_tableSize{std::min(handles, tableLimit)}, m_plus{builder}
     {
     }
 
@@ -100,7 +100,7 @@ private:
         return index;
     }
 
-    void create(uint32_t slot, Object object) { m_b.add(CreateObject{slot, m_b.object(std::move(object))}); }
+    void create(uint32_t slot, Object object) { m_builder.add(CreateObject{slot, m_builder.object(std::move(object))}); }
 
     void poly(uint32_t type, RecordReader &in);
     void polyPoly(uint32_t type, RecordReader &in);
@@ -117,7 +117,7 @@ private:
     void dibBlit(uint32_t type, RecordReader &in);
     void gradient(RecordReader &in);
 
-    Builder &m_b;
+    Builder &m_builder;
     uint32_t m_tableSize;
     uint32_t m_reach{0};
     PlusRecords m_plus;
@@ -148,7 +148,7 @@ void EnhancedRecords::poly(uint32_t type, RecordReader &in)
     }
     in.skip(16); // bounds
     const uint32_t n = in.u32();
-    m_b.add(Poly{kind, m_b.points(in, n, type < rec::polyBezier16)});
+    m_builder.add(Poly{kind, m_builder.points(in, n, type < rec::polyBezier16)});
 }
 
 void EnhancedRecords::polyPoly(uint32_t type, RecordReader &in)
@@ -156,41 +156,41 @@ void EnhancedRecords::polyPoly(uint32_t type, RecordReader &in)
     in.skip(16); // bounds
     const uint32_t polys = in.u32();
     const uint32_t total = in.u32();
-    const Span counts = m_b.counts(in, polys, true);
-    const auto &all = m_b.data().counts;
+    const Span counts = m_builder.counts(in, polys, true);
+    const auto &all = m_builder.data().counts;
     uint64_t sum = 0;
     for (auto i = all.begin() + counts.first; i != all.end(); ++i)
         sum += *i;
     if (sum > total)
         throw Error(message::metafileNotValid);
     const bool closed = type == rec::polyPolygon || type == rec::polyPolygon16;
-    m_b.add(PolyPoly{closed, counts, m_b.points(in, total, type == rec::polyPolygon || type == rec::polyPolyline)});
+    m_builder.add(PolyPoly{closed, counts, m_builder.points(in, total, type == rec::polyPolygon || type == rec::polyPolyline)});
 }
 
 void EnhancedRecords::polyDraw(RecordReader &in, bool wide)
 {
     in.skip(16); // bounds
     const uint32_t n = in.u32();
-    const Span points = m_b.points(in, n, wide);
+    const Span points = m_builder.points(in, n, wide);
     in.need(n, 1);
-    auto &counts = m_b.data().counts;
+    auto &counts = m_builder.data().counts;
     const Span types{uint32_t(counts.size()), n};
     for (uint32_t i = 0; i < n; ++i)
         counts.push_back(in.u8());
-    m_b.add(PolyDraw{points, types});
+    m_builder.add(PolyDraw{points, types});
 }
 
 void EnhancedRecords::select(RecordReader &in)
 {
     const uint32_t index = in.u32();
     if (index & stockBit) {
-        m_b.add(SelectStock{index & ~stockBit});
+        m_builder.add(SelectStock{index & ~stockBit});
         return;
     }
     if (index >= m_tableSize)
         throw Error(message::metafileNotValid);
     m_reach = std::max(m_reach, index + 1);
-    m_b.add(SelectObject{index});
+    m_builder.add(SelectObject{index});
 }
 
 void EnhancedRecords::font(RecordReader &in)
@@ -236,7 +236,7 @@ void EnhancedRecords::patternBrush(RecordReader &in, bool monochrome)
     const uint32_t bitsOffset = in.u32();
     const uint32_t bitsSize = in.u32();
     Brush brush = makeBrush(1, 0, 0);
-    brush.image = m_b.image(m_b.dib(in.block(infoOffset, infoSize), in.block(bitsOffset, bitsSize), usage),
+    brush.image = m_builder.image(m_builder.dib(in.block(infoOffset, infoSize), in.block(bitsOffset, bitsSize), usage),
                             ImageUse::Opaque);
     if (brush.image >= 0)
         brush.style = BrushStyle::Pattern;
@@ -263,12 +263,12 @@ void EnhancedRecords::text(RecordReader &in, bool wide)
         if (dxOffset != 0) {
             const uint32_t stride = (t.options & mode::textPdy) ? 8 : 4;
             RecordReader advances(in.block(dxOffset, uint64_t(chars) * stride), 0);
-            t.dx = m_b.advances(advances, chars, stride);
+            t.dx = m_builder.advances(advances, chars, stride);
         }
     }
     t.eightBit = !wide;
-    t.string = wide ? m_b.string(utf16(bytes)) : m_b.ansiString(bytes);
-    m_b.add(t);
+    t.string = wide ? m_builder.string(utf16(bytes)) : m_builder.ansiString(bytes);
+    m_builder.add(t);
 }
 
 void EnhancedRecords::smallText(RecordReader &in)
@@ -286,9 +286,9 @@ void EnhancedRecords::smallText(RecordReader &in)
     in.need(chars, narrow ? 1 : 2);
     const QByteArrayView bytes = in.bytes(qsizetype(chars) * (narrow ? 1 : 2));
     t.eightBit = narrow;
-    t.string = narrow ? m_b.ansiString(bytes) : m_b.string(utf16(bytes));
+    t.string = narrow ? m_builder.ansiString(bytes) : m_builder.string(utf16(bytes));
     t.options &= ~(noRect | eightBit);
-    m_b.add(t);
+    m_builder.add(t);
 }
 
 // Region data: a 32-byte header (its own size, type, rectangle count, bounds)
@@ -318,11 +318,11 @@ void EnhancedRecords::paintRegion(uint32_t type, RecordReader &in)
         const uint32_t combine = in.u32();
         // No region data resets the clipping region (with the copy mode).
         if (length == 0) {
-            m_b.add(SelectClipRegion{{}, combine, true});
+            m_builder.add(SelectClipRegion{{}, combine, true});
             return;
         }
-        const uint32_t object = m_b.object(regionData(in, length));
-        m_b.add(SelectClipRegion{{RegionRef::From::Object, object}, combine, true});
+        const uint32_t object = m_builder.object(regionData(in, length));
+        m_builder.add(SelectClipRegion{{RegionRef::From::Object, object}, combine, true});
         return;
     }
     in.skip(16); // bounds
@@ -342,8 +342,8 @@ void EnhancedRecords::paintRegion(uint32_t type, RecordReader &in)
     }
     if (type == rec::frameRgn)
         paint.frame = point32(in);
-    paint.region = {RegionRef::From::Object, m_b.object(regionData(in, length))};
-    m_b.add(paint);
+    paint.region = {RegionRef::From::Object, m_builder.object(regionData(in, length))};
+    m_builder.add(paint);
 }
 
 // The bitmap's alpha channel, which a plain 32-bit bitmap carries in the
@@ -427,12 +427,12 @@ void EnhancedRecords::blit(uint32_t type, RecordReader &in)
     if (infoSize != 0 && ropUsesSource(b.rop)) {
         const QByteArrayView info = in.block(infoOffset, infoSize);
         const QByteArrayView bits = in.block(bitsOffset, bitsSize);
-        QImage decoded = m_b.dib(info, bits, usage);
+        QImage decoded = m_builder.dib(info, bits, usage);
         if (decoded.isNull())
             return;
         if (use == ImageUse::Alpha)
             decoded = withStoredAlpha(decoded, info, bits);
-        b.image = m_b.image(decoded, use, transparent);
+        b.image = m_builder.image(decoded, use, transparent);
         QRectF source(sx, sy, sw, sh);
         if (sourceTransform) {
             const auto &m = *sourceTransform;
@@ -445,7 +445,7 @@ void EnhancedRecords::blit(uint32_t type, RecordReader &in)
     } else if (type == rec::alphaBlend || type == rec::transparentBlt) {
         return;
     }
-    m_b.add(b);
+    m_builder.add(b);
 }
 
 // STRETCHDIBITS and SETDIBITSTODEVICE: source rectangles count rows from the
@@ -478,14 +478,14 @@ void EnhancedRecords::dibBlit(uint32_t type, RecordReader &in)
     b.dest = {x, y, w, h};
     if (infoSize != 0 && ropUsesSource(b.rop)) {
         const QByteArrayView info = in.block(infoOffset, infoSize);
-        const QImage decoded = m_b.dib(info, in.block(bitsOffset, bitsSize), usage);
+        const QImage decoded = m_builder.dib(info, in.block(bitsOffset, bitsSize), usage);
         if (decoded.isNull())
             return;
-        b.image = m_b.image(decoded, imageUseForRop(b.rop));
+        b.image = m_builder.image(decoded, imageUseForRop(b.rop));
         const double top = dibIsBottomUp(info) ? double(decoded.height()) - sy - sh : double(sy);
         b.source = {float(sx), float(top), float(sw), float(sh)};
     }
-    m_b.add(b);
+    m_builder.add(b);
 }
 
 void EnhancedRecords::gradient(RecordReader &in)
@@ -498,7 +498,7 @@ void EnhancedRecords::gradient(RecordReader &in)
     if (fillMode > triangles)
         return;
     in.need(vertexCount, 16);
-    auto &data = m_b.data();
+    auto &data = m_builder.data();
     const Span vertices{uint32_t(data.vertices.size()), vertexCount};
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const QPoint p = point32(in);
@@ -517,7 +517,7 @@ void EnhancedRecords::gradient(RecordReader &in)
             throw Error(message::metafileNotValid);
         data.counts.push_back(index);
     }
-    m_b.add(GradientFill{vertices, indices, fillMode});
+    m_builder.add(GradientFill{vertices, indices, fillMode});
 }
 
 void EnhancedRecords::read(uint32_t type, RecordReader &in)
@@ -546,16 +546,16 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
         polyDraw(in, type == rec::polyDraw);
         break;
     case rec::setWindowExtEx:
-        m_b.add(SetExtent{Axis::Window, point32(in)});
+        m_builder.add(SetExtent{Axis::Window, point32(in)});
         break;
     case rec::setWindowOrgEx:
-        m_b.add(SetOrigin{Axis::Window, point32(in)});
+        m_builder.add(SetOrigin{Axis::Window, point32(in)});
         break;
     case rec::setViewportExtEx:
-        m_b.add(SetExtent{Axis::Viewport, point32(in)});
+        m_builder.add(SetExtent{Axis::Viewport, point32(in)});
         break;
     case rec::setViewportOrgEx:
-        m_b.add(SetOrigin{Axis::Viewport, point32(in)});
+        m_builder.add(SetOrigin{Axis::Viewport, point32(in)});
         break;
     case rec::scaleViewportExtEx:
     case rec::scaleWindowExtEx: {
@@ -563,70 +563,70 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
         const int32_t xDenom = in.i32();
         const int32_t yNum = in.i32();
         const int32_t yDenom = in.i32();
-        m_b.add(ScaleExtent{type == rec::scaleWindowExtEx ? Axis::Window : Axis::Viewport, xNum, xDenom, yNum, yDenom});
+        m_builder.add(ScaleExtent{type == rec::scaleWindowExtEx ? Axis::Window : Axis::Viewport, xNum, xDenom, yNum, yDenom});
         break;
     }
     case rec::setMapMode:
-        m_b.add(SetMapMode{in.u32()});
+        m_builder.add(SetMapMode{in.u32()});
         break;
     case rec::setPixelV: {
         const QPoint p = point32(in);
-        m_b.add(SetPixel{p, readColour(in)});
+        m_builder.add(SetPixel{p, readColour(in)});
         break;
     }
     case rec::setBkMode:
-        m_b.add(Set{Setting::BackgroundMode, in.u32()});
+        m_builder.add(Set{Setting::BackgroundMode, in.u32()});
         break;
     case rec::setPolyFillMode:
-        m_b.add(Set{Setting::FillMode, in.u32()});
+        m_builder.add(Set{Setting::FillMode, in.u32()});
         break;
     case rec::setRop2:
-        m_b.add(Set{Setting::Rop2, in.u32()});
+        m_builder.add(Set{Setting::Rop2, in.u32()});
         break;
     case rec::setTextAlign:
-        m_b.add(Set{Setting::TextAlign, in.u32()});
+        m_builder.add(Set{Setting::TextAlign, in.u32()});
         break;
     case rec::setTextColor:
-        m_b.add(Set{Setting::TextColour, readColour(in)});
+        m_builder.add(Set{Setting::TextColour, readColour(in)});
         break;
     case rec::setBkColor:
-        m_b.add(Set{Setting::BackgroundColour, readColour(in)});
+        m_builder.add(Set{Setting::BackgroundColour, readColour(in)});
         break;
     case rec::setArcDirection: {
         constexpr uint32_t clockwise = 2;
-        m_b.add(Set{Setting::ArcClockwise, in.u32() == clockwise});
+        m_builder.add(Set{Setting::ArcClockwise, in.u32() == clockwise});
         break;
     }
     case rec::offsetClipRgn:
-        m_b.add(OffsetClip{point32(in)});
+        m_builder.add(OffsetClip{point32(in)});
         break;
     case rec::moveToEx:
-        m_b.add(MoveTo{point32(in)});
+        m_builder.add(MoveTo{point32(in)});
         break;
     case rec::lineTo:
-        m_b.add(LineTo{point32(in)});
+        m_builder.add(LineTo{point32(in)});
         break;
     case rec::excludeClipRect:
-        m_b.add(ClipRect{ClipKind::Exclude, box32(in)});
+        m_builder.add(ClipRect{ClipKind::Exclude, box32(in)});
         break;
     case rec::intersectClipRect:
-        m_b.add(ClipRect{ClipKind::Intersect, box32(in)});
+        m_builder.add(ClipRect{ClipKind::Intersect, box32(in)});
         break;
     case rec::saveDc:
-        m_b.add(SaveDc{});
+        m_builder.add(SaveDc{});
         break;
     case rec::restoreDc:
-        m_b.add(RestoreDc{in.i32()});
+        m_builder.add(RestoreDc{in.i32()});
         break;
     case rec::setWorldTransform:
         if (const auto m = readTransform(in))
-            m_b.add(ModifyWorld{mode::worldSet, *m});
+            m_builder.add(ModifyWorld{mode::worldSet, *m});
         break;
     case rec::modifyWorldTransform: {
         const auto m = readTransform(in);
         const uint32_t how = in.u32();
         if (m)
-            m_b.add(ModifyWorld{how, *m});
+            m_builder.add(ModifyWorld{how, *m});
         break;
     }
     case rec::selectObject:
@@ -639,7 +639,7 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
             break;
         if (index >= m_tableSize)
             throw Error(message::metafileNotValid);
-        m_b.add(DeleteObject{index});
+        m_builder.add(DeleteObject{index});
         break;
     }
     case rec::createPen: {
@@ -679,14 +679,14 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
         font(in);
         break;
     case rec::rectangle:
-        m_b.add(Shape{ShapeKind::Rectangle, box32(in)});
+        m_builder.add(Shape{ShapeKind::Rectangle, box32(in)});
         break;
     case rec::ellipse:
-        m_b.add(Shape{ShapeKind::Ellipse, box32(in)});
+        m_builder.add(Shape{ShapeKind::Ellipse, box32(in)});
         break;
     case rec::roundRect: {
         const Box b = box32(in);
-        m_b.add(RoundRect{b, point32(in)});
+        m_builder.add(RoundRect{b, point32(in)});
         break;
     }
     case rec::arc:
@@ -700,7 +700,7 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
             : type == rec::arcTo              ? ArcKind::ArcTo
             : type == rec::chord              ? ArcKind::Chord
                                               : ArcKind::Pie;
-        m_b.add(Arc{kind, b, start, end});
+        m_builder.add(Arc{kind, b, start, end});
         break;
     }
     case rec::angleArc: {
@@ -709,35 +709,35 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
         const float start = in.f32();
         const float sweep = in.f32();
         if (std::isfinite(start) && std::isfinite(sweep))
-            m_b.add(AngleArc{centre, radius, start, sweep});
+            m_builder.add(AngleArc{centre, radius, start, sweep});
         break;
     }
     case rec::beginPath:
-        m_b.add(Path{PathStep::Begin});
+        m_builder.add(Path{PathStep::Begin});
         break;
     case rec::endPath:
-        m_b.add(Path{PathStep::End});
+        m_builder.add(Path{PathStep::End});
         break;
     case rec::closeFigure:
-        m_b.add(Path{PathStep::CloseFigure});
+        m_builder.add(Path{PathStep::CloseFigure});
         break;
     case rec::fillPath:
-        m_b.add(Path{PathStep::Fill});
+        m_builder.add(Path{PathStep::Fill});
         break;
     case rec::strokePath:
-        m_b.add(Path{PathStep::Stroke});
+        m_builder.add(Path{PathStep::Stroke});
         break;
     case rec::strokeAndFillPath:
-        m_b.add(Path{PathStep::StrokeAndFill});
+        m_builder.add(Path{PathStep::StrokeAndFill});
         break;
     case rec::abortPath:
-        m_b.add(Path{PathStep::Abort});
+        m_builder.add(Path{PathStep::Abort});
         break;
     case rec::widenPath:
-        m_b.add(Path{PathStep::Widen});
+        m_builder.add(Path{PathStep::Widen});
         break;
     case rec::selectClipPath:
-        m_b.add(SelectClipPath{in.u32()});
+        m_builder.add(SelectClipPath{in.u32()});
         break;
     case rec::fillRgn:
     case rec::frameRgn:
@@ -797,14 +797,14 @@ bool draws(const Op &step)
 
 void EnhancedRecords::finish()
 {
-    auto &data = m_b.data();
+    auto &data = m_builder.data();
     std::vector<Op> plus = m_plus.takeSteps();
     if (m_plus.dual() && std::any_of(data.ops.begin(), data.ops.end(), draws)) {
         data.plusPaths.clear();
         return;
     }
     for (Op &step : plus)
-        m_b.add(std::move(step));
+        m_builder.add(std::move(step));
 }
 
 } // namespace

@@ -67,11 +67,6 @@ Brush makeBrush(uint32_t style, QRgb colour, uint32_t hatch);
 bool ropUsesSource(uint32_t rop);
 bool ropUsesPattern(uint32_t rop);
 
-// Text in the 8-bit form of the records: Windows code page 1252, and the
-// Symbol font's own encoding of Greek letters and mathematical signs.
-QString decodeAnsi(QByteArrayView bytes);
-QString decodeSymbol(QByteArrayView bytes);
-
 // How a blit's bitmap is combined with the picture beneath. The player works
 // on a transparent surface, where the bitwise screen operations of GDI mean
 // nothing, so each is turned into the visible result it has over an empty

@@ -1,25 +1,17 @@
 #include "metafile_player.h"
 
-#include "design_face.h"
+#include "metafile_playback.h"
 #include "metafile_parse.h"
 
-#include <QFontDatabase>
-#include <QFontMetricsF>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHash>
-#include <QStringDecoder>
 #include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QRegion>
-#include <QTransform>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 
 namespace picture::gdi {
 
@@ -36,12 +28,6 @@ constexpr double minScale = 1e-9;
 constexpr double minTextPixels = 0.5;
 constexpr double maxTextPixels = 16384;
 
-bool finite(const QTransform &t)
-{
-    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22())
-        && std::isfinite(t.dx()) && std::isfinite(t.dy());
-}
-
 QRgb inverted(QRgb c)
 {
     return qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c));
@@ -52,6 +38,23 @@ Qt::BrushStyle hatchStyle(uint8_t hatch)
     constexpr std::array styles{Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     return hatch < styles.size() ? styles[hatch] : Qt::SolidPattern;
+}
+
+// GDI's arcs are given by a bounding box and two points whose rays from the
+// centre cut the ellipse. Qt's arcs take parametric angles of the same
+// ellipse, which are the angles of the points after scaling it to a circle.
+double parametricAngle(const QRectF &box, const QPointF &p)
+{
+    const QPointF c = box.center();
+    return std::atan2(-(p.y() - c.y()) / box.height(), (p.x() - c.x()) / box.width()) * 180 / std::numbers::pi;
+}
+
+} // namespace
+
+bool isFinite(const QTransform &t)
+{
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22())
+        && std::isfinite(t.dx()) && std::isfinite(t.dy());
 }
 
 Brush stockBrush(uint32_t which)
@@ -72,173 +75,25 @@ Brush stockBrush(uint32_t which)
     }
 }
 
-// GDI's arcs are given by a bounding box and two points whose rays from the
-// centre cut the ellipse. Qt's arcs take parametric angles of the same
-// ellipse, which are the angles of the points after scaling it to a circle.
-double parametricAngle(const QRectF &box, const QPointF &p)
-{
-    const QPointF c = box.center();
-    return std::atan2(-(p.y() - c.y()) / box.height(), (p.x() - c.x()) / box.width()) * 180 / std::numbers::pi;
-}
-
-// Everything SaveDC keeps and RestoreDC brings back.
-struct DcState
-{
-    uint32_t mapMode{mode::mapText};
-    QPointF windowOrg{0, 0};
-    QPointF windowExt{1, 1};
-    QPointF viewportOrg{0, 0};
-    QPointF viewportExt{1, 1};
-    QTransform world{};
-
-    Pen pen{};
-    Brush brush{};
-    Font font{};
-    QRgb background{qRgb(255, 255, 255)};
-    QRgb textColour{qRgb(0, 0, 0)};
-    bool opaque{true};
-    bool winding{false};
-    uint32_t rop2{mode::rop2CopyPen};
-    uint32_t textAlign{0};
-    bool clockwise{false};
-    QPointF position{};
-
-    bool clipped{false};
-    QRegion clip{}; // in target coordinates, within the target
-};
-
-class Player
-{
-public:
-    Player(const Metafile::Data &data, QPainter &painter, const QRectF &target);
-
-    void run();
-
-    void operator()(const SetOrigin &step);
-    void operator()(const SetExtent &step);
-    void operator()(const OffsetOrigin &step);
-    void operator()(const ScaleExtent &step);
-    void operator()(const SetMapMode &step);
-    void operator()(const SaveDc &step);
-    void operator()(const RestoreDc &step);
-    void operator()(const ModifyWorld &step);
-    void operator()(const CreateObject &step);
-    void operator()(const SelectObject &step);
-    void operator()(const SelectStock &step);
-    void operator()(const DeleteObject &step);
-    void operator()(const Set &step);
-    void operator()(const MoveTo &step);
-    void operator()(const LineTo &step);
-    void operator()(const Poly &step);
-    void operator()(const PolyPoly &step);
-    void operator()(const PolyDraw &step);
-    void operator()(const Shape &step);
-    void operator()(const RoundRect &step);
-    void operator()(const Arc &step);
-    void operator()(const AngleArc &step);
-    void operator()(const SetPixel &step);
-    void operator()(const Text &step);
-    void operator()(const ClipRect &step);
-    void operator()(const OffsetClip &step);
-    void operator()(const SelectClipRegion &step);
-    void operator()(const PaintRegion &step);
-    void operator()(const Blit &step);
-    void operator()(const GradientFill &step);
-    void operator()(const Path &step);
-    void operator()(const SelectClipPath &step);
-    void operator()(const PlusFill &step);
-    void operator()(const PlusStroke &step);
-
-private:
-    const QTransform *transform();
-    bool fixedMapping() const;
-    bool prepare(bool fill, bool stroke);
-    QPen qtPen(bool logicalUnits) const;
-    QBrush qtBrush(const Brush &brush, bool logicalUnits) const;
-    const QImage &monochromePattern(int32_t image) const;
-    QRgb ropColour(QRgb colour) const;
-    Qt::FillRule fillRule() const { return m_dc.winding ? Qt::WindingFill : Qt::OddEvenFill; }
-
-    // A figure in logical coordinates: drawn, or added to the open path.
-    void figure(const QPainterPath &path, bool fill, bool stroke);
-    void lineFrom(const QPointF &from, const QPointF &to);
-    void ensureFigure();
-
-    const Object *slotObject(uint32_t slot) const;
-    const Region *region(const RegionRef &ref) const;
-    QRegion regionOf(const QRectF &rect, const QTransform &t) const;
-    QRegion regionOf(const Region &region, const QTransform &t) const;
-    QRegion regionOf(const QPainterPath &path) const;
-    void combineClip(uint32_t how, const QRegion &region);
-    void applyClip();
-    void endPath();
-
-    // The face a font's text is drawn in on this machine.
-    struct DrawnFace
-    {
-        QString family{};
-        bool own{false};     // the metafile's own face, installed here
-        double cellToEm{1};  // character height per cell height, as Qt sizes fonts
-    };
-    const DrawnFace &drawnFace(const QString &face);
-    QString decodedText(const Text &step, bool ownFace);
-
-    const Metafile::Data &m_data;
-    QPainter &m_painter;
-    QRectF m_target{};
-    QTransform m_base{};
-    QRect m_universe{};
-    QTransform m_playback{}; // reference device to target (enhanced files)
-    bool m_fonts{false};
-
-    DcState m_dc{};
-    std::vector<DcState> m_saved{};
-    std::size_t m_unsavedDepth{0};
-    std::vector<int32_t> m_table{};
-
-    bool m_dirty{true};
-    bool m_valid{false};
-    QTransform m_toDevice{}; // logical to reference device
-    QTransform m_map{};      // logical to target
-    double m_scale{1};       // linear size of one logical unit in the target
-
-    bool m_inPath{false};
-    bool m_figureOpen{false};
-    QPainterPath m_path{}; // in target coordinates, as GDI keeps paths in device units
-
-    QHash<QString, DrawnFace> m_faces{};
-    std::unordered_map<uint8_t, QStringDecoder> m_decoders{};
-
-    // The last two-colour pattern in the colours it was drawn in.
-    struct Colourised
-    {
-        int32_t image{-1};
-        QRgb foreground{0};
-        QRgb background{0};
-        QImage pattern{};
-    };
-    mutable Colourised m_colourised;
-};
-
 Player::Player(const Metafile::Data &data, QPainter &painter, const QRectF &target)
-    : m_data{data}, m_painter{painter}, m_target{target}, m_base{painter.worldTransform()},
-      m_universe{target.toAlignedRect()}, m_table(data.slotCount, -1)
+    : m_data{data}, m_painter{painter}, m_target{target}, m_painterTransform{painter.worldTransform()},
+      m_targetPixels{target.toAlignedRect()}, m_slotObjects(data.slotCount, -1)
 {
-    m_fonts = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    m_fontsAvailable = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (m_data.enhanced) {
         const QRectF f = m_data.frame;
         if (f.width() > 0 && f.height() > 0) {
             const double kx = target.width() / f.width();
             const double ky = target.height() / f.height();
-            m_playback = QTransform(kx, 0, 0, ky, target.left() - f.left() * kx, target.top() - f.top() * ky);
+            m_deviceToTarget = QTransform(kx, 0, 0, ky, target.left() - f.left() * kx, target.top() - f.top() * ky);
         } else {
-            m_playback = QTransform(0, 0, 0, 0, 0, 0);
+            m_deviceToTarget = QTransform(0, 0, 0, 0, 0, 0);
         }
     } else {
         // The bounding box is the window until the file sets one, and the
         // viewport is always the target, however the file was recorded.
-        m_dc.windowOrg = m_data.boundingBox.topLeft();
-        m_dc.windowExt = QPointF(m_data.boundingBox.width(), m_data.boundingBox.height());
+        m_state.windowOrg = m_data.boundingBox.topLeft();
+        m_state.windowExt = QPointF(m_data.boundingBox.width(), m_data.boundingBox.height());
     }
 }
 
@@ -259,26 +114,26 @@ void Player::run()
 
 bool Player::fixedMapping() const
 {
-    return m_data.enhanced && m_dc.mapMode != mode::mapIsotropic && m_dc.mapMode != mode::mapAnisotropic;
+    return m_data.enhanced && m_state.mapMode != mode::mapIsotropic && m_state.mapMode != mode::mapAnisotropic;
 }
 
 // The mapping from logical coordinates to the target, or null while it is
 // degenerate (an extent of zero, an overflowing scale): nothing is drawn then.
 const QTransform *Player::transform()
 {
-    if (m_dirty) {
-        m_dirty = false;
+    if (m_mappingStale) {
+        m_mappingStale = false;
         if (!m_data.enhanced) {
-            const double kx = m_target.width() / m_dc.windowExt.x();
-            const double ky = m_target.height() / m_dc.windowExt.y();
-            m_toDevice = QTransform(kx, 0, 0, ky, m_target.left() - m_dc.windowOrg.x() * kx,
-                                    m_target.top() - m_dc.windowOrg.y() * ky);
-            m_map = m_toDevice;
+            const double kx = m_target.width() / m_state.windowExt.x();
+            const double ky = m_target.height() / m_state.windowExt.y();
+            m_logicalToDevice = QTransform(kx, 0, 0, ky, m_target.left() - m_state.windowOrg.x() * kx,
+                                    m_target.top() - m_state.windowOrg.y() * ky);
+            m_logicalToTarget = m_logicalToDevice;
         } else {
             double sx = 1;
             double sy = 1;
             const QPointF mm = m_data.pixelsPerMm;
-            switch (m_dc.mapMode) {
+            switch (m_state.mapMode) {
             case mode::mapLoMetric:
                 sx = 0.1 * mm.x();
                 sy = -0.1 * mm.y();
@@ -301,9 +156,9 @@ const QTransform *Player::transform()
                 break;
             case mode::mapIsotropic:
             case mode::mapAnisotropic:
-                sx = m_dc.viewportExt.x() / m_dc.windowExt.x();
-                sy = m_dc.viewportExt.y() / m_dc.windowExt.y();
-                if (m_dc.mapMode == mode::mapIsotropic) {
+                sx = m_state.viewportExt.x() / m_state.windowExt.x();
+                sy = m_state.viewportExt.y() / m_state.windowExt.y();
+                if (m_state.mapMode == mode::mapIsotropic) {
                     const double k = std::min(std::abs(sx), std::abs(sy));
                     sx = std::copysign(k, sx);
                     sy = std::copysign(k, sy);
@@ -312,21 +167,21 @@ const QTransform *Player::transform()
             default:
                 break;
             }
-            const QTransform page(sx, 0, 0, sy, m_dc.viewportOrg.x() - m_dc.windowOrg.x() * sx,
-                                  m_dc.viewportOrg.y() - m_dc.windowOrg.y() * sy);
-            m_toDevice = m_dc.world * page;
-            m_map = m_toDevice * m_playback;
+            const QTransform page(sx, 0, 0, sy, m_state.viewportOrg.x() - m_state.windowOrg.x() * sx,
+                                  m_state.viewportOrg.y() - m_state.windowOrg.y() * sy);
+            m_logicalToDevice = m_state.world * page;
+            m_logicalToTarget = m_logicalToDevice * m_deviceToTarget;
         }
-        const double det = m_map.determinant();
-        m_scale = std::sqrt(std::abs(det));
-        m_valid = finite(m_map) && std::isfinite(det) && m_scale > minScale && m_scale < maxScale;
+        const double det = m_logicalToTarget.determinant();
+        m_unitPixels = std::sqrt(std::abs(det));
+        m_mappingUsable = isFinite(m_logicalToTarget) && std::isfinite(det) && m_unitPixels > minScale && m_unitPixels < maxScale;
     }
-    return m_valid ? &m_map : nullptr;
+    return m_mappingUsable ? &m_logicalToTarget : nullptr;
 }
 
 QRgb Player::ropColour(QRgb colour) const
 {
-    switch (m_dc.rop2) {
+    switch (m_state.rop2) {
     case mode::rop2Black:
         return qRgb(0, 0, 0);
     case mode::rop2White:
@@ -342,11 +197,11 @@ QRgb Player::ropColour(QRgb colour) const
 
 QPen Player::qtPen(bool logicalUnits) const
 {
-    const Pen &p = m_dc.pen;
+    const Pen &p = m_state.pen;
     if (p.style == PenStyle::Null)
         return Qt::NoPen;
     QPen pen(QColor(ropColour(p.colour)));
-    const double pixels = p.width * m_scale;
+    const double pixels = p.width * m_unitPixels;
     // GDI never draws a line thinner than one pixel.
     if (pixels < 1) {
         pen.setWidthF(1);
@@ -396,15 +251,15 @@ QBrush Player::qtBrush(const Brush &b, bool logicalUnits) const
     }
     // Hatches and patterns keep their size in pixels whatever the mapping.
     if (logicalUnits)
-        brush.setTransform(m_map.inverted());
+        brush.setTransform(m_logicalToTarget.inverted());
     return brush;
 }
 
 const QImage &Player::monochromePattern(int32_t image) const
 {
     Colourised &c = m_colourised;
-    if (c.image != image || c.foreground != m_dc.textColour || c.background != m_dc.background) {
-        c = {image, m_dc.textColour, m_dc.background, m_data.images[std::size_t(image)].copy()};
+    if (c.image != image || c.foreground != m_state.textColour || c.background != m_state.background) {
+        c = {image, m_state.textColour, m_state.background, m_data.images[std::size_t(image)].copy()};
         for (int y = 0; y < c.pattern.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(c.pattern.scanLine(y));
             for (int x = 0; x < c.pattern.width(); ++x)
@@ -419,13 +274,13 @@ const QImage &Player::monochromePattern(int32_t image) const
 bool Player::prepare(bool fill, bool stroke)
 {
     const QTransform *t = transform();
-    if (!t || m_dc.rop2 == mode::rop2Nop)
+    if (!t || m_state.rop2 == mode::rop2Nop)
         return false;
-    m_painter.setTransform(*t * m_base);
+    m_painter.setTransform(*t * m_painterTransform);
     m_painter.setPen(stroke ? qtPen(true) : QPen(Qt::NoPen));
-    m_painter.setBrush(fill ? qtBrush(m_dc.brush, true) : QBrush(Qt::NoBrush));
-    m_painter.setBackgroundMode(m_dc.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    m_painter.setBackground(QColor(m_dc.background));
+    m_painter.setBrush(fill ? qtBrush(m_state.brush, true) : QBrush(Qt::NoBrush));
+    m_painter.setBackgroundMode(m_state.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painter.setBackground(QColor(m_state.background));
     return true;
 }
 
@@ -444,7 +299,7 @@ void Player::figure(const QPainterPath &path, bool fill, bool stroke)
 void Player::ensureFigure()
 {
     if (!m_figureOpen) {
-        m_path.moveTo(m_map.map(m_dc.position));
+        m_path.moveTo(m_logicalToTarget.map(m_state.position));
         m_figureOpen = true;
     }
 }
@@ -454,7 +309,7 @@ void Player::lineFrom(const QPointF &from, const QPointF &to)
     if (m_inPath) {
         if (transform()) {
             ensureFigure();
-            m_path.lineTo(m_map.map(to));
+            m_path.lineTo(m_logicalToTarget.map(to));
         }
         return;
     }
@@ -464,8 +319,8 @@ void Player::lineFrom(const QPointF &from, const QPointF &to)
 
 void Player::operator()(const SetOrigin &step)
 {
-    (step.axis == Axis::Window ? m_dc.windowOrg : m_dc.viewportOrg) = QPointF(step.point);
-    m_dirty = true;
+    (step.axis == Axis::Window ? m_state.windowOrg : m_state.viewportOrg) = QPointF(step.point);
+    m_mappingStale = true;
 }
 
 // GDI ignores extents outside the two scalable mapping modes, and refuses
@@ -474,44 +329,44 @@ void Player::operator()(const SetExtent &step)
 {
     if (fixedMapping() || step.extent.x() == 0 || step.extent.y() == 0)
         return;
-    (step.axis == Axis::Window ? m_dc.windowExt : m_dc.viewportExt) = QPointF(step.extent);
-    m_dirty = true;
+    (step.axis == Axis::Window ? m_state.windowExt : m_state.viewportExt) = QPointF(step.extent);
+    m_mappingStale = true;
 }
 
 void Player::operator()(const OffsetOrigin &step)
 {
-    (step.axis == Axis::Window ? m_dc.windowOrg : m_dc.viewportOrg) += QPointF(step.offset);
-    m_dirty = true;
+    (step.axis == Axis::Window ? m_state.windowOrg : m_state.viewportOrg) += QPointF(step.offset);
+    m_mappingStale = true;
 }
 
 void Player::operator()(const ScaleExtent &step)
 {
     if (fixedMapping() || step.xDenom == 0 || step.yDenom == 0 || step.xNum == 0 || step.yNum == 0)
         return;
-    QPointF &extent = step.axis == Axis::Window ? m_dc.windowExt : m_dc.viewportExt;
+    QPointF &extent = step.axis == Axis::Window ? m_state.windowExt : m_state.viewportExt;
     extent = QPointF(extent.x() * step.xNum / step.xDenom, extent.y() * step.yNum / step.yDenom);
-    m_dirty = true;
+    m_mappingStale = true;
 }
 
 void Player::operator()(const SetMapMode &step)
 {
     if (step.mode >= mode::mapText && step.mode <= mode::mapAnisotropic) {
-        m_dc.mapMode = step.mode;
-        m_dirty = true;
+        m_state.mapMode = step.mode;
+        m_mappingStale = true;
     }
 }
 
 void Player::operator()(const SaveDc &)
 {
-    if (m_saved.size() < maxSavedStates && m_unsavedDepth == 0)
-        m_saved.push_back(m_dc);
+    if (m_savedStates.size() < maxSavedStates && m_savesBeyondLimit == 0)
+        m_savedStates.push_back(m_state);
     else
-        ++m_unsavedDepth;
+        ++m_savesBeyondLimit;
 }
 
 void Player::operator()(const RestoreDc &step)
 {
-    const std::size_t depth = m_saved.size() + m_unsavedDepth;
+    const std::size_t depth = m_savedStates.size() + m_savesBeyondLimit;
     std::size_t levels = 0;
     if (step.which < 0)
         levels = std::size_t(-int64_t(step.which));
@@ -519,54 +374,54 @@ void Player::operator()(const RestoreDc &step)
         levels = depth - std::size_t(step.which) + 1;
     if (levels == 0 || levels > depth)
         return;
-    const std::size_t unsaved = std::min(levels, m_unsavedDepth);
-    m_unsavedDepth -= unsaved;
+    const std::size_t unsaved = std::min(levels, m_savesBeyondLimit);
+    m_savesBeyondLimit -= unsaved;
     levels -= unsaved;
     if (levels == 0)
         return;
-    const bool clipWas = m_dc.clipped;
-    const QRegion clipBefore = m_dc.clip;
-    m_dc = m_saved[m_saved.size() - levels];
-    m_saved.resize(m_saved.size() - levels);
-    m_dirty = true;
-    if (m_dc.clipped != clipWas || m_dc.clip != clipBefore)
+    const bool clipWas = m_state.clipped;
+    const QRegion clipBefore = m_state.clip;
+    m_state = m_savedStates[m_savedStates.size() - levels];
+    m_savedStates.resize(m_savedStates.size() - levels);
+    m_mappingStale = true;
+    if (m_state.clipped != clipWas || m_state.clip != clipBefore)
         applyClip();
 }
 
 void Player::operator()(const ModifyWorld &step)
 {
-    const auto &m = step.m;
+    const auto &m = step.matrix;
     const QTransform x(m[0], m[1], m[2], m[3], m[4], m[5]);
     switch (step.mode) {
     case mode::worldIdentity:
-        m_dc.world = QTransform();
+        m_state.world = QTransform();
         break;
     case mode::worldLeftMultiply:
-        m_dc.world = x * m_dc.world;
+        m_state.world = x * m_state.world;
         break;
     case mode::worldRightMultiply:
-        m_dc.world = m_dc.world * x;
+        m_state.world = m_state.world * x;
         break;
     case mode::worldSet:
-        m_dc.world = x;
+        m_state.world = x;
         break;
     default:
         return;
     }
-    m_dirty = true;
+    m_mappingStale = true;
 }
 
 const Object *Player::slotObject(uint32_t slot) const
 {
-    if (slot >= m_table.size() || m_table[slot] < 0)
+    if (slot >= m_slotObjects.size() || m_slotObjects[slot] < 0)
         return nullptr;
-    return &m_data.objects[std::size_t(m_table[slot])];
+    return &m_data.objects[std::size_t(m_slotObjects[slot])];
 }
 
 void Player::operator()(const CreateObject &step)
 {
-    if (step.slot < m_table.size() && step.object < m_data.objects.size())
-        m_table[step.slot] = int32_t(step.object);
+    if (step.slot < m_slotObjects.size() && step.object < m_data.objects.size())
+        m_slotObjects[step.slot] = int32_t(step.object);
 }
 
 void Player::operator()(const SelectObject &step)
@@ -575,13 +430,13 @@ void Player::operator()(const SelectObject &step)
     if (!object)
         return;
     if (const auto *pen = std::get_if<Pen>(object))
-        m_dc.pen = *pen;
+        m_state.pen = *pen;
     else if (const auto *brush = std::get_if<Brush>(object))
-        m_dc.brush = *brush;
+        m_state.brush = *brush;
     else if (const auto *font = std::get_if<Font>(object))
-        m_dc.font = *font;
+        m_state.font = *font;
     else if (const auto *region = std::get_if<Region>(object); region && transform())
-        combineClip(mode::regionCopy, regionOf(*region, m_map));
+        combineClip(mode::regionCopy, regionOf(*region, m_logicalToTarget));
 }
 
 void Player::operator()(const SelectStock &step)
@@ -594,64 +449,64 @@ void Player::operator()(const SelectStock &step)
     constexpr uint32_t dcBrush = 18;
     constexpr uint32_t dcPen = 19;
     if (step.which <= 5 || step.which == dcBrush) {
-        m_dc.brush = stockBrush(step.which);
+        m_state.brush = stockBrush(step.which);
     } else if (step.which == whitePen || step.which == blackPen || step.which == nullPen || step.which == dcPen) {
-        m_dc.pen = Pen{};
+        m_state.pen = Pen{};
         if (step.which == whitePen)
-            m_dc.pen.colour = qRgb(255, 255, 255);
+            m_state.pen.colour = qRgb(255, 255, 255);
         if (step.which == nullPen)
-            m_dc.pen.style = PenStyle::Null;
+            m_state.pen.style = PenStyle::Null;
     } else if (step.which >= firstFont && step.which <= lastFont) {
-        m_dc.font = Font{};
+        m_state.font = Font{};
     }
 }
 
 void Player::operator()(const DeleteObject &step)
 {
-    if (step.slot < m_table.size())
-        m_table[step.slot] = -1;
+    if (step.slot < m_slotObjects.size())
+        m_slotObjects[step.slot] = -1;
 }
 
 void Player::operator()(const Set &step)
 {
     switch (step.what) {
     case Setting::BackgroundMode:
-        m_dc.opaque = step.value != mode::transparentBackground;
+        m_state.opaque = step.value != mode::transparentBackground;
         break;
     case Setting::FillMode:
-        m_dc.winding = step.value == mode::windingFill;
+        m_state.winding = step.value == mode::windingFill;
         break;
     case Setting::Rop2:
-        m_dc.rop2 = step.value;
+        m_state.rop2 = step.value;
         break;
     case Setting::TextAlign:
-        m_dc.textAlign = step.value;
+        m_state.textAlign = step.value;
         break;
     case Setting::ArcClockwise:
-        m_dc.clockwise = step.value != 0;
+        m_state.clockwise = step.value != 0;
         break;
     case Setting::BackgroundColour:
-        m_dc.background = step.value;
+        m_state.background = step.value;
         break;
     case Setting::TextColour:
-        m_dc.textColour = step.value;
+        m_state.textColour = step.value;
         break;
     }
 }
 
 void Player::operator()(const MoveTo &step)
 {
-    m_dc.position = step.point;
+    m_state.position = step.point;
     if (m_inPath && transform()) {
-        m_path.moveTo(m_map.map(m_dc.position));
+        m_path.moveTo(m_logicalToTarget.map(m_state.position));
         m_figureOpen = true;
     }
 }
 
 void Player::operator()(const LineTo &step)
 {
-    const QPointF from = m_dc.position;
-    m_dc.position = step.point;
+    const QPointF from = m_state.position;
+    m_state.position = step.point;
     lineFrom(from, step.point);
 }
 
@@ -681,9 +536,9 @@ void Player::operator()(const Poly &step)
             return;
         if (m_inPath) {
             if (transform()) {
-                m_path.moveTo(m_map.map(QPointF(p[0])));
+                m_path.moveTo(m_logicalToTarget.map(QPointF(p[0])));
                 for (uint32_t i = 1; i < n; ++i)
-                    m_path.lineTo(m_map.map(QPointF(p[i])));
+                    m_path.lineTo(m_logicalToTarget.map(QPointF(p[i])));
                 m_figureOpen = true;
             }
         } else if (prepare(false, true)) {
@@ -695,15 +550,15 @@ void Player::operator()(const Poly &step)
             return;
         QPolygonF line;
         line.reserve(n + 1);
-        line.append(m_dc.position);
+        line.append(m_state.position);
         for (uint32_t i = 0; i < n; ++i)
             line.append(p[i]);
-        m_dc.position = p[n - 1];
+        m_state.position = p[n - 1];
         if (m_inPath) {
             if (transform()) {
                 ensureFigure();
                 for (qsizetype i = 1; i < line.size(); ++i)
-                    m_path.lineTo(m_map.map(line[i]));
+                    m_path.lineTo(m_logicalToTarget.map(line[i]));
             }
         } else if (prepare(false, true)) {
             m_painter.drawPolyline(line);
@@ -716,23 +571,23 @@ void Player::operator()(const Poly &step)
         const uint32_t first = continues ? 0 : 1;
         if (n < first + 3)
             return;
-        QPainterPath path(continues ? m_dc.position : QPointF(p[0]));
+        QPainterPath path(continues ? m_state.position : QPointF(p[0]));
         uint32_t i = first;
         for (; i + 3 <= n; i += 3)
             path.cubicTo(p[i], p[i + 1], p[i + 2]);
         if (continues) {
-            m_dc.position = p[i - 1];
+            m_state.position = p[i - 1];
             if (m_inPath) {
                 if (transform()) {
                     ensureFigure();
-                    m_path.connectPath(m_map.map(path));
+                    m_path.connectPath(m_logicalToTarget.map(path));
                     m_figureOpen = true;
                 }
                 return;
             }
         } else if (m_inPath) {
             if (transform()) {
-                m_path.addPath(m_map.map(path));
+                m_path.addPath(m_logicalToTarget.map(path));
                 m_figureOpen = true;
             }
             return;
@@ -778,9 +633,9 @@ void Player::operator()(const PolyPoly &step)
             if (drawing) {
                 m_painter.drawPolyline(p + used, int(n));
             } else if (m_inPath && transform()) {
-                m_path.moveTo(m_map.map(QPointF(p[used])));
+                m_path.moveTo(m_logicalToTarget.map(QPointF(p[used])));
                 for (uint32_t i = 1; i < n; ++i)
-                    m_path.lineTo(m_map.map(QPointF(p[used + i])));
+                    m_path.lineTo(m_logicalToTarget.map(QPointF(p[used + i])));
                 m_figureOpen = true;
             }
         }
@@ -797,7 +652,7 @@ void Player::operator()(const PolyDraw &step)
     const QPoint *p = m_data.points.data() + step.points.first;
     const uint32_t *types = m_data.counts.data() + step.types.first;
     const uint32_t n = std::min(step.points.count, step.types.count);
-    QPainterPath path(m_dc.position);
+    QPainterPath path(m_state.position);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t kind = types[i] & ~closeFigure;
         if (kind == moveTo) {
@@ -810,7 +665,7 @@ void Player::operator()(const PolyDraw &step)
         } else {
             break;
         }
-        m_dc.position = p[i];
+        m_state.position = p[i];
         if (types[i] & closeFigure)
             path.closeSubpath();
     }
@@ -859,7 +714,7 @@ void Player::operator()(const Arc &step)
     // Counter-clockwise on the screen is the positive direction of Qt's
     // angles; equal angles make a whole ellipse.
     double sweep = std::fmod(end - start, 360.0);
-    if (m_dc.clockwise) {
+    if (m_state.clockwise) {
         if (sweep >= 0)
             sweep -= 360;
     } else if (sweep <= 0) {
@@ -872,9 +727,9 @@ void Player::operator()(const Arc &step)
         path.arcTo(box, start, sweep);
         break;
     case ArcKind::ArcTo:
-        path.moveTo(m_dc.position);
+        path.moveTo(m_state.position);
         path.arcTo(box, start, sweep);
-        m_dc.position = path.currentPosition();
+        m_state.position = path.currentPosition();
         break;
     case ArcKind::Chord:
         path.arcMoveTo(box, start);
@@ -891,7 +746,7 @@ void Player::operator()(const Arc &step)
     if (step.kind == ArcKind::ArcTo && m_inPath) {
         if (transform()) {
             ensureFigure();
-            m_path.connectPath(m_map.map(path));
+            m_path.connectPath(m_logicalToTarget.map(path));
         }
         return;
     }
@@ -902,13 +757,13 @@ void Player::operator()(const AngleArc &step)
 {
     const double r = step.radius;
     const QRectF box(step.centre.x() - r, step.centre.y() - r, 2 * r, 2 * r);
-    QPainterPath path(m_dc.position);
+    QPainterPath path(m_state.position);
     path.arcTo(box, step.start, std::clamp(double(step.sweep), -360.0, 360.0));
-    m_dc.position = path.currentPosition();
+    m_state.position = path.currentPosition();
     if (m_inPath) {
         if (transform()) {
             ensureFigure();
-            m_path.connectPath(m_map.map(path));
+            m_path.connectPath(m_logicalToTarget.map(path));
         }
         return;
     }
@@ -923,413 +778,14 @@ void Player::operator()(const SetPixel &step)
         return;
     if (m_data.enhanced) {
         // One pixel of the reference device, wherever the mapping puts it.
-        const QPointF device = m_toDevice.map(QPointF(step.point));
+        const QPointF device = m_logicalToDevice.map(QPointF(step.point));
         const QRectF pixel(std::floor(device.x()), std::floor(device.y()), 1, 1);
-        m_painter.setTransform(m_playback * m_base);
+        m_painter.setTransform(m_deviceToTarget * m_painterTransform);
         m_painter.fillRect(pixel, QColor(step.colour));
     } else {
-        m_painter.setTransform(*t * m_base);
+        m_painter.setTransform(*t * m_painterTransform);
         m_painter.fillRect(QRectF(step.point, QSizeF(1, 1)), QColor(step.colour));
     }
-}
-
-// A face this machine lacks would be replaced by whatever fontconfig thinks
-// closest, which differs from machine to machine and may lack the very
-// characters asked for: such text is drawn in the game's own face instead.
-// GDI gives positive font heights as cell heights; Qt sizes fonts by their
-// character height, so the face's ratio of the two is kept with it.
-const Player::DrawnFace &Player::drawnFace(const QString &face)
-{
-    const auto known = m_faces.constFind(face);
-    if (known != m_faces.constEnd())
-        return *known;
-    DrawnFace drawn;
-    drawn.own = !face.isEmpty() && QFontDatabase::hasFamily(face);
-    drawn.family = drawn.own ? face : QString(designFace);
-    constexpr int probe = 100;
-    QFont font(drawn.family);
-    font.setPixelSize(probe);
-    const QFontMetricsF metrics(font);
-    const double cell = metrics.ascent() + metrics.descent();
-    drawn.cellToEm = cell > 0 ? probe / cell : 1;
-    return *m_faces.insert(face, drawn);
-}
-
-// The code pages of the font character sets, for 8-bit text.
-const char *codePage(uint8_t charSet)
-{
-    switch (charSet) {
-    case 77:
-        return "macintosh";
-    case 128:
-        return "Shift_JIS";
-    case 129:
-        return "EUC-KR";
-    case 134:
-        return "GB18030";
-    case 136:
-        return "Big5";
-    case 161:
-        return "windows-1253";
-    case 162:
-        return "windows-1254";
-    case 163:
-        return "windows-1258";
-    case 177:
-        return "windows-1255";
-    case 178:
-        return "windows-1256";
-    case 186:
-        return "windows-1257";
-    case 204:
-        return "windows-1251";
-    case 222:
-        return "windows-874";
-    case 238:
-        return "windows-1250";
-    case 255:
-        return "IBM437";
-    default:
-        return nullptr;
-    }
-}
-
-QString Player::decodedText(const Text &step, bool ownFace)
-{
-    constexpr uint8_t symbolCharSet = 2;
-    if (!step.eightBit)
-        return m_data.strings[step.string];
-    const QByteArray &bytes = m_data.ansiStrings[step.string];
-    const bool symbolCharSetAsked = m_dc.font.charSet == symbolCharSet;
-    // Symbol fonts keep their own encoding whatever character set they claim.
-    if (ownFace && (symbolCharSetAsked || m_dc.font.face.contains(u"Symbol", Qt::CaseInsensitive)))
-        return decodeSymbol(bytes);
-    // In a face that is no symbol face, a symbol character set's bytes are
-    // the characters of the same codes.
-    if (symbolCharSetAsked)
-        return QString::fromLatin1(bytes);
-    const char *name = codePage(m_dc.font.charSet);
-    if (!name)
-        return decodeAnsi(bytes);
-    auto decoder = m_decoders.find(m_dc.font.charSet);
-    if (decoder == m_decoders.end())
-        decoder = m_decoders.emplace(m_dc.font.charSet, QStringDecoder(name)).first;
-    if (!decoder->second.isValid())
-        return decodeAnsi(bytes);
-    QString text = decoder->second.decode(bytes);
-    decoder->second.resetState();
-    return text;
-}
-
-void Player::operator()(const Text &step)
-{
-    const QTransform *t = transform();
-    if (!t)
-        return;
-    const QTransform toTarget = *t;
-    if (step.options & mode::textOpaque) {
-        m_painter.setTransform(toTarget * m_base);
-        m_painter.fillRect(step.rect.toRectF(), QColor(m_dc.background));
-    }
-    // Text inside a path bracket would add glyph outlines to the path, and
-    // glyph indices belong to a font we do not have: neither is drawn.
-    if (!m_fonts || m_inPath || (step.options & mode::textGlyphIndex))
-        return;
-    const Font &f = m_dc.font;
-    const DrawnFace &face = drawnFace(f.face);
-    const QString text = decodedText(step, face.own);
-    if (text.isEmpty())
-        return;
-
-    // Text stays upright and unmirrored whichever way the mapping turns the
-    // axes; only a rotating world transform turns it.
-    QTransform linear(toTarget.m11(), toTarget.m12(), toTarget.m21(), toTarget.m22(), 0, 0);
-    if (linear.m12() == 0 && linear.m21() == 0)
-        linear = QTransform(std::abs(linear.m11()), 0, 0, std::abs(linear.m22()), 0, 0);
-    else if (linear.determinant() < 0)
-        linear = QTransform(1, 0, 0, -1, 0, 0) * linear;
-    const double scale = m_scale;
-
-    double pixels = 0;
-    if (f.height < 0)
-        pixels = -double(f.height) * scale;
-    else if (f.height > 0)
-        pixels = f.height * face.cellToEm * scale;
-    else // the device's default size, 12 points at 96 dots per inch
-        pixels = 16.0 * m_target.height() / std::max(1, m_data.size.height());
-    if (!(pixels >= minTextPixels && pixels <= maxTextPixels))
-        return;
-
-    QFont font(face.family);
-    font.setPixelSize(std::max(1, int(std::lround(pixels))));
-    font.setWeight(QFont::Weight(std::clamp(f.weight == 0 ? 400 : f.weight, 1, 1000)));
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-    const QFontMetricsF metrics(font);
-
-    double stretch = 1;
-    if (f.width != 0 && metrics.averageCharWidth() > 0)
-        stretch = std::clamp(std::abs(double(f.width)) * scale / metrics.averageCharWidth(), 0.05, 20.0);
-
-    const QPointF reference = (m_dc.textAlign & mode::alignUpdateCp) ? m_dc.position : QPointF(step.reference);
-    const QPointF origin = toTarget.map(reference);
-    // Text space: pixels of the font, x along the baseline, y down.
-    const QTransform textToTarget = QTransform::fromScale(stretch / scale, 1 / scale)
-        * QTransform().rotate(-double(f.escapement) / 10.0) * linear
-        * QTransform::fromTranslate(origin.x(), origin.y());
-    if (!finite(textToTarget))
-        return;
-
-    // Advances are per byte: with a double-byte code page they no longer
-    // match the characters, and only their sum is kept.
-    const bool spaced = step.dx.count > 0 && qsizetype(step.dx.count) == text.size();
-    const int32_t *dx = m_data.advances.data() + step.dx.first;
-    double width = 0;
-    if (step.dx.count > 0) {
-        for (uint32_t i = 0; i < step.dx.count; ++i)
-            width += dx[i];
-        width *= scale / stretch;
-    } else {
-        width = metrics.horizontalAdvance(text);
-    }
-    double x = 0;
-    if ((m_dc.textAlign & mode::alignCenter) == mode::alignCenter)
-        x = -width / 2;
-    else if (m_dc.textAlign & mode::alignRight)
-        x = -width;
-    double y = metrics.ascent();
-    if ((m_dc.textAlign & mode::alignBaseline) == mode::alignBaseline)
-        y = 0;
-    else if (m_dc.textAlign & mode::alignBottom)
-        y = -metrics.descent();
-
-    m_painter.save();
-    if (step.options & mode::textClipped) {
-        m_painter.setTransform(toTarget * m_base);
-        m_painter.setClipRect(step.rect.toRectF(), Qt::IntersectClip);
-    }
-    m_painter.setTransform(textToTarget * m_base);
-    const QColor colour(m_dc.textColour);
-    // Glyphs drawn straight keep their hinting. Stretched or turned, they go
-    // through outlines: the glyph cache cannot hold very unequal scales.
-    const bool straight = std::abs(textToTarget.m11() - 1) < 1e-9 && std::abs(textToTarget.m22() - 1) < 1e-9
-        && textToTarget.m12() == 0 && textToTarget.m21() == 0;
-    if (straight) {
-        m_painter.setFont(font);
-        m_painter.setPen(colour);
-        m_painter.setBackgroundMode(m_dc.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-        m_painter.setBackground(QColor(m_dc.background));
-        if (spaced) {
-            double pen = x;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                m_painter.drawText(QPointF(pen, y), QString(text[i]));
-                pen += dx[i] * scale / stretch;
-            }
-        } else {
-            m_painter.drawText(QPointF(x, y), text);
-        }
-    } else {
-        QPainterPath outlines;
-        if (spaced) {
-            double pen = x;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                outlines.addText(QPointF(pen, y), font, QString(text[i]));
-                pen += dx[i] * scale / stretch;
-            }
-        } else {
-            outlines.addText(QPointF(x, y), font, text);
-        }
-        if (m_dc.opaque)
-            m_painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), QColor(m_dc.background));
-        m_painter.fillPath(outlines, colour);
-    }
-    m_painter.restore();
-
-    if (m_dc.textAlign & mode::alignUpdateCp)
-        m_dc.position = reference + QPointF(width * stretch / scale, 0);
-}
-
-QRegion Player::regionOf(const QRectF &rect, const QTransform &t) const
-{
-    if (t.type() <= QTransform::TxScale) {
-        const QRectF r = t.mapRect(rect).intersected(QRectF(m_universe));
-        if (r.isEmpty())
-            return {};
-        return QRegion(QRect(QPoint(int(std::lround(r.left())), int(std::lround(r.top()))),
-                             QPoint(int(std::lround(r.right())) - 1, int(std::lround(r.bottom())) - 1)));
-    }
-    return regionOf([&] {
-        QPainterPath path;
-        path.addPolygon(t.map(QPolygonF(rect)));
-        return path;
-    }());
-}
-
-// Unions of many rectangles are built pairwise, so that the work grows with
-// n log n rather than with the square of the count.
-QRegion Player::regionOf(const Region &region, const QTransform &t) const
-{
-    std::vector<QRegion> parts;
-    parts.reserve(region.boxes.size());
-    for (const Box &box : region.boxes)
-        parts.push_back(regionOf(box.toRectF(), t));
-    while (parts.size() > 1) {
-        std::vector<QRegion> merged;
-        merged.reserve(parts.size() / 2 + 1);
-        for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-            merged.push_back(parts[i] | parts[i + 1]);
-        if (parts.size() % 2 != 0)
-            merged.push_back(parts.back());
-        parts.swap(merged);
-    }
-    return parts.empty() ? QRegion() : parts.front();
-}
-
-// A region from a path in target coordinates. Vertices far outside the target
-// are pulled in first, so that whole-pixel coordinates never overflow.
-QRegion Player::regionOf(const QPainterPath &path) const
-{
-    const QRectF bound = QRectF(m_universe).adjusted(-m_universe.width() - 1.0, -m_universe.height() - 1.0,
-                                                     m_universe.width() + 1.0, m_universe.height() + 1.0);
-    QPolygon polygon;
-    const QPolygonF outline = path.toFillPolygon();
-    polygon.reserve(outline.size());
-    for (const QPointF &p : outline) {
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            return {};
-        polygon.append(QPoint(int(std::lround(std::clamp(p.x(), bound.left(), bound.right()))),
-                              int(std::lround(std::clamp(p.y(), bound.top(), bound.bottom())))));
-    }
-    return QRegion(polygon, path.fillRule()) & m_universe;
-}
-
-void Player::combineClip(uint32_t how, const QRegion &region)
-{
-    const QRegion current = m_dc.clipped ? m_dc.clip : QRegion(m_universe);
-    QRegion result;
-    switch (how) {
-    case mode::regionAnd:
-        result = current & region;
-        break;
-    case mode::regionOr:
-        result = current | region;
-        break;
-    case mode::regionXor:
-        result = current ^ region;
-        break;
-    case mode::regionDiff:
-        result = current - region;
-        break;
-    case mode::regionCopy:
-        result = region;
-        break;
-    default:
-        return;
-    }
-    m_dc.clip = result & m_universe;
-    m_dc.clipped = true;
-    applyClip();
-}
-
-void Player::applyClip()
-{
-    m_painter.restore();
-    m_painter.save();
-    if (m_dc.clipped) {
-        m_painter.setTransform(m_base);
-        m_painter.setClipRegion(m_dc.clip, Qt::IntersectClip);
-    }
-}
-
-void Player::operator()(const ClipRect &step)
-{
-    const QTransform *t = transform();
-    if (!t)
-        return;
-    combineClip(step.kind == ClipKind::Intersect ? mode::regionAnd : mode::regionDiff,
-                regionOf(step.box.toRectF(), *t));
-}
-
-void Player::operator()(const OffsetClip &step)
-{
-    const QTransform *t = transform();
-    if (!t || !m_dc.clipped)
-        return;
-    const QPointF offset = t->map(QPointF(step.offset)) - t->map(QPointF(0, 0));
-    const double limit = 2.0 * (m_universe.width() + m_universe.height()) + 2;
-    m_dc.clip.translate(int(std::lround(std::clamp(offset.x(), -limit, limit))),
-                     int(std::lround(std::clamp(offset.y(), -limit, limit))));
-    m_dc.clip &= m_universe;
-    applyClip();
-}
-
-const Region *Player::region(const RegionRef &ref) const
-{
-    switch (ref.from) {
-    case RegionRef::From::None:
-        return nullptr;
-    case RegionRef::From::Slot:
-        if (const Object *object = slotObject(ref.index))
-            return std::get_if<Region>(object);
-        return nullptr;
-    case RegionRef::From::Object:
-        return ref.index < m_data.objects.size() ? std::get_if<Region>(&m_data.objects[ref.index]) : nullptr;
-    }
-    return nullptr;
-}
-
-void Player::operator()(const SelectClipRegion &step)
-{
-    const Region *r = region(step.region);
-    if (!r) {
-        // No region with the copy mode means "no clipping".
-        if (step.mode == mode::regionCopy && m_dc.clipped) {
-            m_dc.clipped = false;
-            m_dc.clip = QRegion();
-            applyClip();
-        }
-        return;
-    }
-    if (step.deviceUnits) {
-        if (m_playback.determinant() != 0)
-            combineClip(step.mode, regionOf(*r, m_playback));
-    } else if (const QTransform *t = transform()) {
-        combineClip(step.mode, regionOf(*r, *t));
-    }
-}
-
-void Player::operator()(const PaintRegion &step)
-{
-    const Region *r = region(step.region);
-    if (!r || r->boxes.empty())
-        return;
-    Brush brush = m_dc.brush;
-    if (step.brush.from == BrushRef::From::Slot) {
-        const Object *object = slotObject(step.brush.index);
-        const Brush *b = object ? std::get_if<Brush>(object) : nullptr;
-        if (!b)
-            return;
-        brush = *b;
-    } else if (step.brush.from == BrushRef::From::Stock) {
-        brush = stockBrush(step.brush.index);
-    }
-    QPainterPath path;
-    for (const Box &box : r->boxes)
-        path.addRect(box.toRectF());
-    const Brush kept = m_dc.brush;
-    m_dc.brush = brush;
-    if (step.kind == RegionPaint::Frame) {
-        // The border drawn along the region's edge in the brush's colour.
-        const Pen keptPen = m_dc.pen;
-        m_dc.pen = makePen(0, std::max(std::abs(step.frame.x()), std::abs(step.frame.y())), brush.colour, false);
-        if (brush.style != BrushStyle::Null && prepare(false, true))
-            m_painter.drawPath(path);
-        m_dc.pen = keptPen;
-    } else if (prepare(true, false)) {
-        m_painter.drawPath(path);
-    }
-    m_dc.brush = kept;
 }
 
 void Player::operator()(const Blit &step)
@@ -1350,12 +806,12 @@ void Player::operator()(const Blit &step)
         else if (step.rop == mode::ropWhiteness)
             fill = QColor(255, 255, 255);
         else if (ropUsesPattern(step.rop))
-            fill = qtBrush(m_dc.brush, true);
+            fill = qtBrush(m_state.brush, true);
         else
             return;
-        m_painter.setTransform(*t * m_base);
-        m_painter.setBackgroundMode(m_dc.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-        m_painter.setBackground(QColor(m_dc.background));
+        m_painter.setTransform(*t * m_painterTransform);
+        m_painter.setBackgroundMode(m_state.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+        m_painter.setBackground(QColor(m_state.background));
         m_painter.fillRect(QRectF(x, y, w, h).normalized(), fill);
         return;
     }
@@ -1367,8 +823,8 @@ void Player::operator()(const Blit &step)
     const double kx = w / source.width();
     const double ky = h / source.height();
     const QTransform place(kx, 0, 0, ky, x - source.left() * kx, y - source.top() * ky);
-    const QTransform full = place * *t * m_base;
-    if (!finite(full))
+    const QTransform full = place * *t * m_painterTransform;
+    if (!isFinite(full))
         return;
     m_painter.setTransform(full);
     m_painter.setOpacity(step.alpha / 255.0);
@@ -1442,7 +898,7 @@ void Player::operator()(const Path &step)
         endPath();
         return;
     case PathStep::Widen:
-        if (m_dc.pen.style != PenStyle::Null && transform()) {
+        if (m_state.pen.style != PenStyle::Null && transform()) {
             QPainterPathStroker stroker(qtPen(false));
             m_path = stroker.createStroke(m_path);
         }
@@ -1453,13 +909,13 @@ void Player::operator()(const Path &step)
         m_inPath = false;
         const bool fill = step.step != PathStep::Stroke;
         const bool stroke = step.step != PathStep::Fill;
-        if (transform() && m_dc.rop2 != mode::rop2Nop) {
+        if (transform() && m_state.rop2 != mode::rop2Nop) {
             m_path.setFillRule(fillRule());
-            m_painter.setTransform(m_base);
+            m_painter.setTransform(m_painterTransform);
             m_painter.setPen(stroke ? qtPen(false) : QPen(Qt::NoPen));
-            m_painter.setBrush(fill ? qtBrush(m_dc.brush, false) : QBrush(Qt::NoBrush));
-            m_painter.setBackgroundMode(m_dc.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-            m_painter.setBackground(QColor(m_dc.background));
+            m_painter.setBrush(fill ? qtBrush(m_state.brush, false) : QBrush(Qt::NoBrush));
+            m_painter.setBackgroundMode(m_state.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+            m_painter.setBackground(QColor(m_state.background));
             m_painter.drawPath(m_path);
         }
         endPath();
@@ -1468,20 +924,12 @@ void Player::operator()(const Path &step)
     }
 }
 
-void Player::operator()(const SelectClipPath &step)
-{
-    m_path.setFillRule(fillRule());
-    const QRegion r = regionOf(m_path);
-    endPath();
-    combineClip(step.mode, r);
-}
-
 // EMF+ figures are in reference-device pixels already.
 void Player::operator()(const PlusFill &step)
 {
-    if (!finite(m_playback) || m_playback.determinant() == 0)
+    if (!isFinite(m_deviceToTarget) || m_deviceToTarget.determinant() == 0)
         return;
-    m_painter.setTransform(m_playback * m_base);
+    m_painter.setTransform(m_deviceToTarget * m_painterTransform);
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(QColor::fromRgba(step.colour));
     m_painter.drawPath(m_data.plusPaths[step.path]);
@@ -1489,23 +937,21 @@ void Player::operator()(const PlusFill &step)
 
 void Player::operator()(const PlusStroke &step)
 {
-    if (!finite(m_playback) || m_playback.determinant() == 0)
+    if (!isFinite(m_deviceToTarget) || m_deviceToTarget.determinant() == 0)
         return;
     QPen pen(QColor::fromRgba(step.colour));
-    const double pixels = step.width * std::sqrt(std::abs(m_playback.determinant()));
+    const double pixels = step.width * std::sqrt(std::abs(m_deviceToTarget.determinant()));
     if (pixels < 1) {
         pen.setWidthF(1);
         pen.setCosmetic(true);
     } else {
         pen.setWidthF(step.width);
     }
-    m_painter.setTransform(m_playback * m_base);
+    m_painter.setTransform(m_deviceToTarget * m_painterTransform);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawPath(m_data.plusPaths[step.path]);
 }
-
-} // namespace
 
 void play(const Metafile::Data &data, QPainter &painter, const QRectF &target)
 {
@@ -1518,3 +964,4 @@ void play(const Metafile::Data &data, QPainter &painter, const QRectF &target)
 }
 
 } // namespace picture::gdi
+

@@ -5,6 +5,7 @@
 
 #include "metafile_parse.h"
 #include "metafile_records.h"
+#include "metafile_text.h"
 
 #include "byte_reader.h"
 
@@ -75,7 +76,7 @@ private:
 class PlaceableRecords
 {
 public:
-    PlaceableRecords(Builder &builder, uint32_t capacity) : m_b{builder}, m_slots{capacity} {}
+    PlaceableRecords(Builder &builder, uint32_t capacity) : m_builder{builder}, m_slots{capacity} {}
 
     void read(uint16_t function, RecordReader &in);
     uint32_t reach() const { return m_slots.reach(); }
@@ -103,7 +104,7 @@ private:
     void create(Object object)
     {
         if (const auto slot = m_slots.take())
-            m_b.add(CreateObject{*slot, m_b.object(std::move(object))});
+            m_builder.add(CreateObject{*slot, m_builder.object(std::move(object))});
     }
 
     uint32_t count(RecordReader &in)
@@ -120,7 +121,7 @@ private:
     void patternBrush(RecordReader &in, qsizetype gap);
     void blit(uint16_t function, RecordReader &in, qsizetype recordWords);
 
-    Builder &m_b;
+    Builder &m_builder;
     SlotTable m_slots;
 };
 
@@ -206,7 +207,7 @@ void PlaceableRecords::text(RecordReader &in, bool extended)
     } else {
         length = count(in);
     }
-    t.string = m_b.ansiString(in.bytes(length));
+    t.string = m_builder.ansiString(in.bytes(length));
     t.eightBit = true;
     // The string is padded to whole words; some writers leave the pad byte
     // out of the last field.
@@ -214,11 +215,11 @@ void PlaceableRecords::text(RecordReader &in, bool extended)
         in.skip(1);
     if (extended) {
         if (in.remaining() >= qsizetype(length) * 2)
-            t.dx = m_b.advances(in, length, 2);
+            t.dx = m_builder.advances(in, length, 2);
     } else {
         t.reference = point(in);
     }
-    m_b.add(t);
+    m_builder.add(t);
 }
 
 // An old device-dependent bitmap: size, bytes per row, planes, bits per
@@ -265,7 +266,7 @@ void PlaceableRecords::patternBrush(RecordReader &in, qsizetype gap)
     Brush brush = makeBrush(0, qRgb(128, 128, 128), 0);
     if (const auto pattern = readBitmap16(in, gap)) {
         brush.style = BrushStyle::Pattern;
-        brush.image = m_b.image(pattern->image, ImageUse::Opaque);
+        brush.image = m_builder.image(pattern->image, ImageUse::Opaque);
         brush.monochrome = pattern->monochrome;
     }
     create(brush);
@@ -307,95 +308,95 @@ void PlaceableRecords::blit(uint16_t function, RecordReader &in, qsizetype recor
         if (function == fn::bitBlt || function == fn::stretchBlt)
             return;
         const QByteArrayView packed = in.bytes(in.remaining());
-        const QImage decoded = m_b.dib(packed, usage);
+        const QImage decoded = m_builder.dib(packed, usage);
         if (decoded.isNull())
             return;
         // A device-independent bitmap stored bottom-up counts source rows
         // from its last one in the record that names it (StretchDIBits).
         const bool fromBottom = function == fn::stretchDib && dibIsBottomUp(packed);
-        b.image = m_b.image(decoded, imageUseForRop(b.rop));
+        b.image = m_builder.image(decoded, imageUseForRop(b.rop));
         const float top = fromBottom ? float(decoded.height() - sy - sh) : float(sy);
         b.source = {float(sx), top, float(sw), float(sh)};
     }
-    m_b.add(b);
+    m_builder.add(b);
 }
 
 void PlaceableRecords::read(uint16_t function, RecordReader &in)
 {
     switch (function) {
     case fn::setBkMode:
-        m_b.add(Set{Setting::BackgroundMode, in.u16()});
+        m_builder.add(Set{Setting::BackgroundMode, in.u16()});
         break;
     case fn::setPolyFillMode:
-        m_b.add(Set{Setting::FillMode, in.u16()});
+        m_builder.add(Set{Setting::FillMode, in.u16()});
         break;
     case fn::setRop2:
-        m_b.add(Set{Setting::Rop2, in.u16()});
+        m_builder.add(Set{Setting::Rop2, in.u16()});
         break;
     case fn::setTextAlign:
-        m_b.add(Set{Setting::TextAlign, in.u16()});
+        m_builder.add(Set{Setting::TextAlign, in.u16()});
         break;
     case fn::setBkColor:
-        m_b.add(Set{Setting::BackgroundColour, readColour(in)});
+        m_builder.add(Set{Setting::BackgroundColour, readColour(in)});
         break;
     case fn::setTextColor:
-        m_b.add(Set{Setting::TextColour, readColour(in)});
+        m_builder.add(Set{Setting::TextColour, readColour(in)});
         break;
     case fn::setWindowOrg:
-        m_b.add(SetOrigin{Axis::Window, point(in)});
+        m_builder.add(SetOrigin{Axis::Window, point(in)});
         break;
     case fn::setWindowExt:
-        m_b.add(SetExtent{Axis::Window, point(in)});
+        m_builder.add(SetExtent{Axis::Window, point(in)});
         break;
     case fn::offsetWindowOrg:
-        m_b.add(OffsetOrigin{Axis::Window, point(in)});
+        m_builder.add(OffsetOrigin{Axis::Window, point(in)});
         break;
     case fn::scaleWindowExt: {
         const int32_t yDenom = in.i16();
         const int32_t yNum = in.i16();
         const int32_t xDenom = in.i16();
         const int32_t xNum = in.i16();
-        m_b.add(ScaleExtent{Axis::Window, xNum, xDenom, yNum, yDenom});
+        m_builder.add(ScaleExtent{Axis::Window, xNum, xDenom, yNum, yDenom});
         break;
     }
     // The viewport and the mapping mode are ours: the bounding box's window
     // always fills the target, so those records are left out (see play()).
     case fn::saveDc:
-        m_b.add(SaveDc{});
+        m_builder.add(SaveDc{});
         break;
     case fn::restoreDc:
-        m_b.add(RestoreDc{in.i16()});
+        m_builder.add(RestoreDc{in.i16()});
         break;
     case fn::moveTo:
-        m_b.add(MoveTo{point(in)});
+        m_builder.add(MoveTo{point(in)});
         break;
     case fn::lineTo:
-        m_b.add(LineTo{point(in)});
+        m_builder.add(LineTo{point(in)});
         break;
     case fn::polygon:
     case fn::polyline: {
         const uint32_t n = count(in);
-        m_b.add(Poly{function == fn::polygon ? PolyKind::Polygon : PolyKind::Polyline, m_b.points(in, n, false)});
+        m_builder.add(Poly{function == fn::polygon ? PolyKind::Polygon : PolyKind::Polyline, m_builder.points(in, n, false)});
         break;
     }
     case fn::polyPolygon: {
         const uint16_t polygons = in.u16();
-        const Span counts = m_b.counts(in, polygons, false);
-        const auto &all = m_b.data().counts;
+        const Span counts = m_builder.counts(in, polygons, false);
+        const auto &all = m_builder.data().counts;
         const uint64_t total = std::accumulate(all.begin() + counts.first, all.end(), uint64_t{0});
-        m_b.add(PolyPoly{true, counts, m_b.points(in, total, false)});
+        m_builder.add(PolyPoly{true, counts, m_builder.points(in, total, false)});
         break;
     }
     case fn::rectangle:
-        m_b.add(Shape{ShapeKind::Rectangle, box(in)});
+        m_builder.add(Shape{ShapeKind::Rectangle, box(in)});
         break;
     case fn::ellipse:
-        m_b.add(Shape{ShapeKind::Ellipse, box(in)});
+        m_builder.add(Shape{ShapeKind::Ellipse, box(in)});
         break;
     case fn::roundRect: {
         const int h = in.i16();
         const int w = in.i16();
-        m_b.add(RoundRect{box(in), QPoint(w, h)});
+        m_builder.add(RoundRect{box(in), QPoint(w, h)});
         break;
     }
     case fn::arc:
@@ -404,12 +405,12 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
         const QPoint end = point(in);
         const QPoint start = point(in);
         const ArcKind kind = function == fn::arc ? ArcKind::Arc : function == fn::pie ? ArcKind::Pie : ArcKind::Chord;
-        m_b.add(Arc{kind, box(in), start, end});
+        m_builder.add(Arc{kind, box(in), start, end});
         break;
     }
     case fn::setPixel: {
         const QRgb colour = readColour(in);
-        m_b.add(SetPixel{point(in), colour});
+        m_builder.add(SetPixel{point(in), colour});
         break;
     }
     case fn::textOut:
@@ -419,19 +420,19 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
         text(in, true);
         break;
     case fn::intersectClipRect:
-        m_b.add(ClipRect{ClipKind::Intersect, box(in)});
+        m_builder.add(ClipRect{ClipKind::Intersect, box(in)});
         break;
     case fn::excludeClipRect:
-        m_b.add(ClipRect{ClipKind::Exclude, box(in)});
+        m_builder.add(ClipRect{ClipKind::Exclude, box(in)});
         break;
     case fn::offsetClipRgn:
-        m_b.add(OffsetClip{point(in)});
+        m_builder.add(OffsetClip{point(in)});
         break;
     case fn::selectClipRegion:
-        m_b.add(SelectClipRegion{{RegionRef::From::Slot, slot(in)}, mode::regionCopy, false});
+        m_builder.add(SelectClipRegion{{RegionRef::From::Slot, slot(in)}, mode::regionCopy, false});
         break;
     case fn::selectObject:
-        m_b.add(SelectObject{slot(in)});
+        m_builder.add(SelectObject{slot(in)});
         break;
     case fn::selectPalette:
     case fn::invertRegion:
@@ -440,7 +441,7 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
     case fn::deleteObject: {
         const uint32_t s = slot(in);
         m_slots.release(s);
-        m_b.add(DeleteObject{s});
+        m_builder.add(DeleteObject{s});
         break;
     }
     case fn::createPenIndirect: {
@@ -482,7 +483,7 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
             break;
         }
         Brush brush = makeBrush(1, 0, 0);
-        brush.image = m_b.image(m_b.dib(in.bytes(in.remaining()), usage), ImageUse::Opaque);
+        brush.image = m_builder.image(m_builder.dib(in.bytes(in.remaining()), usage), ImageUse::Opaque);
         if (brush.image >= 0)
             brush.style = BrushStyle::Pattern;
         create(brush);
@@ -491,7 +492,7 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
     case fn::fillRegion: {
         const uint32_t region = slot(in);
         const uint32_t brush = slot(in);
-        m_b.add(PaintRegion{RegionPaint::Fill, {RegionRef::From::Slot, region}, {BrushRef::From::Slot, brush}, {}});
+        m_builder.add(PaintRegion{RegionPaint::Fill, {RegionRef::From::Slot, region}, {BrushRef::From::Slot, brush}, {}});
         break;
     }
     case fn::frameRegion: {
@@ -499,12 +500,12 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
         const uint32_t brush = slot(in);
         const int h = in.i16();
         const int w = in.i16();
-        m_b.add(PaintRegion{RegionPaint::Frame, {RegionRef::From::Slot, region}, {BrushRef::From::Slot, brush},
+        m_builder.add(PaintRegion{RegionPaint::Frame, {RegionRef::From::Slot, region}, {BrushRef::From::Slot, brush},
                             {w, h}});
         break;
     }
     case fn::paintRegion:
-        m_b.add(PaintRegion{RegionPaint::Paint, {RegionRef::From::Slot, slot(in)}, {}, {}});
+        m_builder.add(PaintRegion{RegionPaint::Paint, {RegionRef::From::Slot, slot(in)}, {}, {}});
         break;
     case fn::patBlt: {
         const uint32_t rop = in.u32();
@@ -512,7 +513,7 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
         const int32_t w = in.i16();
         const int32_t y = in.i16();
         const int32_t x = in.i16();
-        m_b.add(Blit{{x, y, w, h}, {}, -1, rop, 255});
+        m_builder.add(Blit{{x, y, w, h}, {}, -1, rop, 255});
         break;
     }
     case fn::bitBlt:
@@ -532,12 +533,12 @@ void PlaceableRecords::read(uint16_t function, RecordReader &in)
         const int32_t y = in.i16();
         const int32_t x = in.i16();
         const QByteArrayView packed = in.bytes(in.remaining());
-        const QImage decoded = m_b.dib(packed, usage);
+        const QImage decoded = m_builder.dib(packed, usage);
         if (decoded.isNull())
             break;
         const float top = dibIsBottomUp(packed) ? float(decoded.height() - sy - h) : float(sy);
-        m_b.add(Blit{{x, y, w, h}, {float(sx), top, float(w), float(h)},
-                     m_b.image(decoded, ImageUse::Opaque), mode::ropSrcCopy, 255});
+        m_builder.add(Blit{{x, y, w, h}, {float(sx), top, float(w), float(h)},
+                     m_builder.image(decoded, ImageUse::Opaque), mode::ropSrcCopy, 255});
         break;
     }
     default:
