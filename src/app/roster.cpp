@@ -24,10 +24,7 @@ void Roster::create(Reference *&reference, Args &&...args)
 
 Roster::Roster(Dialogs dialogs)
 {
-    ShotDown = 0;
-    BattleHits = 0;
-    CombatHours = 0;
-    Victories = 0;
+    resetCounters();
 
     create<TForm1>(Form1);
     if (dialogs == Dialogs::Now)

@@ -22,6 +22,15 @@ int32_t ShotDown = 0;
 int32_t BattleHits = 0;
 int32_t CombatHours = 0;
 int32_t Victories = 0;
+
+void resetCounters()
+{
+    ShotDown = 0;
+    BattleHits = 0;
+    CombatHours = 0;
+    Victories = 0;
+}
+
 rules::Random TargetRandom;
 TForm1 *Form1 = nullptr;
 

@@ -26,6 +26,8 @@ extern int32_t ShotDown;    // targets hit since the last new game
 extern int32_t BattleHits;  // targets hit in the current battle
 extern int32_t CombatHours; // clock ticks of the current battle
 extern int32_t Victories;   // battles won since the last new game
+// Sets all four to 0, as at start.
+void resetCounters();
 
 // Where the target goes next; seeded once by the main window's creation.
 extern rules::Random TargetRandom;

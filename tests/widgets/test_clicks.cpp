@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         m_game.reset();
     }
-    void init() { ShotDown = 0; }
+    void init() { resetCounters(); }
 
     void clickOnTheTargetHits()
     {
