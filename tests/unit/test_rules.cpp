@@ -26,11 +26,10 @@ private Q_SLOTS:
     {
         rules::Random random;
         random.seed(123456789);
-        for (uint32_t range : {0u, 1u}) {
-            const uint32_t before = random.state();
-            QCOMPARE(random.draw(range), 0u);
-            QCOMPARE(random.state(), before * 134775813u + 1u);
-        }
+        QCOMPARE(random.draw(0), 0u);
+        QCOMPARE(random.state(), 2335298922u);
+        QCOMPARE(random.draw(1), 0u);
+        QCOMPARE(random.state(), 1699992339u);
     }
 
     void drawsAreEvenOverManySteps()

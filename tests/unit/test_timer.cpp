@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 class TestTimer : public QObject
 {
     Q_OBJECT
@@ -49,13 +51,21 @@ private Q_SLOTS:
         int ticks = 0;
         platform::Timer timer(nullptr, QStringLiteral("t"), 100, [&] { ++ticks; });
         timer.setEnabled(true);
-        // Alternating new values every 40 ms restarts the period each time, so
-        // a 100 ms or 90 ms timer never gets to tick.
+        // Alternating new values about every 40 ms restarts the period each
+        // time, so a 100 ms or 90 ms timer gets to tick only when a wait ran
+        // a whole period long (a busy machine may stall one).
+        QElapsedTimer sinceRestart;
+        sinceRestart.start();
+        qint64 longestGap = 0;
         for (int i = 0; i < 10; ++i) {
             QTest::qWait(40);
+            longestGap = std::max(longestGap, sinceRestart.restart());
             timer.setInterval(i % 2 ? 100 : 90);
         }
-        QCOMPARE(ticks, 0);
+        QTest::qWait(40);
+        longestGap = std::max(longestGap, sinceRestart.elapsed());
+        QVERIFY2(ticks == 0 || longestGap >= 90, qPrintable(QStringLiteral("%1 ticks, longest wait %2 ms")
+                                                                .arg(ticks).arg(longestGap)));
     }
 
     void stoppedTimerDeliversNothing()

@@ -128,11 +128,15 @@ private Q_SLOTS:
         QTest::newRow("Image24") << "Image24" << "Panel1" << QRect(552, 3, 81, 72) << true << "";
         QTest::newRow("BitBtn1") << "BitBtn1" << "Panel1" << QRect(315, 32, 75, 25) << true << "Napad";
         QTest::newRow("BitBtn2") << "BitBtn2" << "Panel1" << QRect(475, 32, 75, 25) << true << "Nazad";
+        // Target slots 1 to 20 (Image2 to Image21), five to a row.
+        const std::array<QPoint, 20> corners{{{40, 32},  {184, 32},  {328, 32},  {472, 32},  {616, 32},
+                                              {40, 128}, {184, 128}, {328, 128}, {472, 128}, {616, 128},
+                                              {40, 224}, {184, 224}, {328, 224}, {472, 224}, {616, 224},
+                                              {40, 320}, {184, 320}, {328, 320}, {472, 320}, {616, 320}}};
         for (int k = 1; k <= 20; ++k) {
-            const int left = 40 + 144 * ((k - 1) % 5);
-            const int top = 32 + 96 * ((k - 1) / 5);
             const QString name = QStringLiteral("Image%1").arg(k + 1);
-            QTest::newRow(qPrintable(name)) << name << "Client" << QRect(left, top, 129, 81) << false << "";
+            QTest::newRow(qPrintable(name)) << name << "Client" << QRect(corners[k - 1], QSize(129, 81)) << false
+                                            << "";
         }
     }
     void mainWindowLayout()
