@@ -11,6 +11,8 @@
 
 #include "measure.h"
 
+#include "game_test.h"
+
 #include "app/roster.h"
 #include "main_window/form1.h"
 #include "main_window/roster.h"
@@ -19,7 +21,6 @@
 #include "platform/image.h"
 #include "platform/timer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -127,7 +128,8 @@ void benchSpawnerTick(const Options &options)
     QApplication::processEvents();
 }
 
-// Watches the defeat dialog appear: that moment is the verdict.
+// Watches the defeat dialog appear: that moment is the verdict. Once it is
+// answered and gone, the main loop is left.
 class VerdictWatch : public QObject
 {
 public:
@@ -136,15 +138,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched == Form27 && shownAt == 0) {
+        if (watched != Form27)
+            return false;
+        if (event->type() == QEvent::Show && shownAt == 0)
             shownAt = bench::wallNs();
-            // Answer the dialog, then leave the main loop once its showing has ended.
-            QTimer::singleShot(0, [] {
-                if (auto *button = Form27->findChild<QAbstractButton *>(QStringLiteral("BitBtn1")))
-                    button->click();
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            });
-        }
+        else if (event->type() == QEvent::Hide && shownAt != 0)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return false;
     }
 };
@@ -180,21 +179,10 @@ void benchBattle()
     for (int k = 1; k <= rules::slotCount; ++k)
         Form1->slot(k)->installEventFilter(&judge);
 
-    // "Nova" shows the briefing of mission 1 modally; its "Start" answers it.
-    QTimer answer;
-    answer.setInterval(1);
-    QObject::connect(&answer, &QTimer::timeout, [&answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == Form27)
-            return;
-        if (auto *button = modal->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))) {
-            answer.stop();
-            button->click();
-        }
-    });
-    answer.start();
+    // The briefing of mission 1 ("Nova") and the defeat dialog are answered
+    // with their default buttons, as the widget tests answer them.
+    test::ModalScript script;
     Form1->Nova1Click();
-    answer.stop();
 
     // Settle before the battle, so the start of the clock sees a quiet loop.
     processEventsFor(200'000'000);
