@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the game and prints each figure beside its target.
 #
-#   bench/run.sh [build-folder]      (default: build/ in the repository)
+#   bench/run.sh
 #
-# Builds the benchmark programs and the game in that folder (configuring it
-# first if needed), then measures under a private Xvfb of 1920 x 1080:
+# Builds the benchmark programs and the game with the default CMake preset
+# (in build/, configuring it first if needed), then measures under a private
+# Xvfb of 1920 x 1080 (started as the end-to-end tests start theirs):
 # start-up and memory beside a bare Qt window, the picture readers beside
 # Qt's decoder, and a real 60-second battle beside a bare 1 ms Qt timer.
 # Takes about three minutes. It installs nothing and never fails because of a
@@ -12,9 +13,7 @@
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$repo/build}
-mkdir -p "$build"
-build=$(cd "$build" && pwd)
+build=$repo/build
 corpus=$(cd "$repo/.." && pwd)/shared/corpora/bmp/good
 startup_runs=15
 
@@ -45,14 +44,13 @@ stop() {
 }
 
 # ---- build -----------------------------------------------------------------
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1; then
-        cat "$work/configure.log"
-        echo "bench: cannot configure $build" >&2
-        exit 1
-    fi
+cd "$repo"
+if [ ! -f "$build/CMakeCache.txt" ] && ! cmake --preset default >"$work/configure.log" 2>&1; then
+    cat "$work/configure.log"
+    echo "bench: cannot configure $build" >&2
+    exit 1
 fi
-if ! cmake --build "$build" --parallel 2 --target benchmarks >"$work/build.log" 2>&1; then
+if ! cmake --build --preset default --target benchmarks >"$work/build.log" 2>&1; then
     tail -n 40 "$work/build.log"
     echo "bench: the build failed" >&2
     exit 1
@@ -98,39 +96,17 @@ verdict() {
 
 # ---- display ---------------------------------------------------------------
 have_x=1
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdpyinfo xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "bench: $tool is not installed; the measurements on a display are skipped"
         have_x=0
     fi
 done
-# A private server on a display number of its own, well away from the low
-# numbers that other programs and tests take.
-start_xvfb() {
-    local attempt display pid
-    for attempt in 1 2 3 4 5; do
-        display=$((200 + (RANDOM % 700)))
-        [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
-        : >"$work/display"
-        Xvfb ":$display" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
-        pid=$!
-        for _ in $(seq 100); do
-            [ -s "$work/display" ] && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if [ -s "$work/display" ]; then
-            pids+=("$pid")
-            export DISPLAY=":$display"
-            return 0
-        fi
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    return 1
-}
+# shellcheck source=tests/e2e/xvfb.sh
+source "$repo/tests/e2e/xvfb.sh"
 if [ "$have_x" -eq 1 ]; then
-    if start_xvfb; then
+    if start_xvfb 1920 1080 "$work/xvfb.log"; then
+        pids+=("$XVFB_PID")
         unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     else
         echo "bench: Xvfb did not start; the measurements on a display are skipped"

@@ -7,7 +7,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
 export BRANTEK_GAME="$build/brantek2000" BRANTEK_DATA="$build/data"
-export SCREEN_PROBE="$build/tests/e2e/screen_probe"
+export SCREEN_PROBE="$build/tests/e2e/screen_probe" E2E_LAYOUT="$build/tests/e2e/layout.sh"
 source "$repo/tests/e2e/lib.sh"
 
 shoot() {

@@ -7,6 +7,8 @@
 #   BRANTEK_GAME   the game's executable
 #   BRANTEK_DATA   the folder of its 31 picture files
 #   SCREEN_PROBE   the screen reader built beside the tests (screen_probe.cpp)
+#   E2E_LAYOUT     the main window's layout numbers, written at build time
+#                  from the game's own window (layout_numbers.cpp)
 #   E2E_OUTPUT     where a failing test leaves its last screenshot (optional)
 
 # The variables set here (geometry, targets) are read by the tests that source this file.
@@ -16,6 +18,7 @@ set -euo pipefail
 : "${BRANTEK_GAME:?BRANTEK_GAME must name the game executable}"
 : "${BRANTEK_DATA:?BRANTEK_DATA must name the picture folder}"
 : "${SCREEN_PROBE:?SCREEN_PROBE must name the screen_probe executable}"
+: "${E2E_LAYOUT:?E2E_LAYOUT must name the layout numbers written by the build}"
 
 E2E_NAME=$(basename "$0" .sh)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brantek-e2e-$E2E_NAME.XXXXXX")
@@ -29,14 +32,15 @@ LAST_PRESS_MS=0
 # Screen of the private X server; the game's window is laid out for at least 745 x 498.
 readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
 
-# The status panel: 77 pixels high at the bottom of the client area, the
-# 20-pixel gauge above it; the battlefield is everything above the gauge.
-readonly PANEL_HEIGHT=77 GAUGE_HEIGHT=20
-# Numbers of the statistics ("Oboreno:", "Pobede:", "Borbeni sati:"), at these places in the panel.
-readonly LABEL_LEFT=736
-declare -rA LABEL_TOP=([Label9]=24 [Label10]=40 [Label13]=56)
-# Target slots: 129 x 81 at x = 40 + 144 c in the client area.
-readonly SLOT_WIDTH=129 SLOT_LEFT=40 SLOT_PITCH=144
+# The status panel at the bottom of the client area, the gauge above it (the
+# battlefield is everything above the gauge), the statistics numbers and their
+# font, and the target slots: PANEL_HEIGHT, GAUGE_HEIGHT, LABEL_LEFT,
+# LABEL_TOP, LABEL_FONT_FAMILY, LABEL_FONT_PIXELS, SLOT_WIDTH, SLOT_LEFT,
+# SLOT_PITCH, MISSION_TEXTS_RIGHT and STATISTICS_LEFT.
+# shellcheck source=/dev/null
+source "$E2E_LAYOUT"
+# screen_probe reads the statistics in their font.
+export LABEL_FONT_FAMILY LABEL_FONT_PIXELS
 # Qt's double-click time is 400 ms; presses further apart than this never pair up.
 readonly DOUBLE_CLICK_GAP_MS=550
 
@@ -91,34 +95,16 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# Starts Xvfb on a display number nobody uses (never :0) and Openbox on it.
-# Tests run side by side, so a number taken meanwhile by another test just
-# means trying the next one.
+# Starts Xvfb (xvfb.sh) and Openbox on it.
+# shellcheck source=tests/e2e/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_display() {
-    local attempt display
-    for attempt in $(seq 1 30); do
-        display=$(( 100 + (RANDOM + $$ + attempt * 37) % 800 ))
-        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-        Xvfb ":$display" -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset -s 0 -dpms \
-            >"$E2E_TMP/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        local _
-        for _ in $(seq 1 100); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
-                export DISPLAY=":$display"
-                log "X server on $DISPLAY"
-                start_window_manager
-                return 0
-            fi
-            sleep 0.05
-        done
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=
-    done
-    cat "$E2E_TMP/xvfb.log" >&2 || true
-    fail "could not start Xvfb on any display"
+    if ! start_xvfb "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$E2E_TMP/xvfb.log"; then
+        cat "$E2E_TMP/xvfb.log" >&2 || true
+        fail "could not start Xvfb on any display"
+    fi
+    log "X server on $DISPLAY"
+    start_window_manager
 }
 
 start_window_manager() {
@@ -299,8 +285,8 @@ main_window_layout() {
     PANEL_Y=$(( WIN_Y + WIN_H - PANEL_HEIGHT ))
     FIELD=("$WIN_X" "$WIN_Y" "$WIN_W" $(( WIN_H - PANEL_HEIGHT - GAUGE_HEIGHT )))
     # Inside the panel's bevels: the mission texts left of the flags, the statistics right of them.
-    MISSION_TEXTS=($(( PANEL_X + 2 )) $(( PANEL_Y + 2 )) 229 $(( PANEL_HEIGHT - 4 )))
-    STATISTICS=($(( PANEL_X + 640 )) $(( PANEL_Y + 2 )) $(( WIN_W - 643 )) $(( PANEL_HEIGHT - 4 )))
+    MISSION_TEXTS=($(( PANEL_X + 2 )) $(( PANEL_Y + 2 )) $(( MISSION_TEXTS_RIGHT - 3 )) $(( PANEL_HEIGHT - 4 )))
+    STATISTICS=($(( PANEL_X + STATISTICS_LEFT )) $(( PANEL_Y + 2 )) $(( WIN_W - STATISTICS_LEFT - 3 )) $(( PANEL_HEIGHT - 4 )))
 }
 
 # Prints the number that a statistics label (Label9, Label10 or Label13) shows now.
@@ -412,7 +398,7 @@ target_slot() {
     column=$(( (x - WIN_X - SLOT_LEFT) / SLOT_PITCH ))
     SLOT_X=$(( WIN_X + SLOT_LEFT + SLOT_PITCH * column ))
     (( x >= SLOT_X && x + w <= SLOT_X + SLOT_WIDTH )) \
-        || fail "the target at $TARGET does not lie in a slot column (slots at x = 40 + 144 c)"
+        || fail "the target at $TARGET does not lie in a slot column (slots at x = $SLOT_LEFT + $SLOT_PITCH c)"
 }
 
 # Starts the game and waits for its main window, maximised and active; sets MAIN_ID and the layout.

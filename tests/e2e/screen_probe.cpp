@@ -7,8 +7,9 @@
 //       by more than a faint shade.
 //   screen_probe number X Y W H [MAX]
 //       Reads the number (0 to MAX, 999 by default) that a status panel label
-//       shows in the region: the game's label font, Liberation Sans at 11
-//       pixels, black on the panel. Prints it; fails when no number fits.
+//       shows in the region: black on the panel, in the labels' font, named by
+//       LABEL_FONT_FAMILY and LABEL_FONT_PIXELS (the build's layout numbers).
+//       Prints it; fails when no number fits.
 //   screen_probe text X Y W H TEXT
 //       Succeeds when TEXT, drawn in the default dialog font, stands in the
 //       region as a whole (nothing else written right beside it).
@@ -125,8 +126,8 @@ int mismatches(const QImage &seen, const QImage &drawn, int dx, int dy, int limi
 
 QFont labelFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
+    QFont font(qEnvironmentVariable("LABEL_FONT_FAMILY"));
+    font.setPixelSize(qEnvironmentVariableIntValue("LABEL_FONT_PIXELS"));
     return font;
 }
 

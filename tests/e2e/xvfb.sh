@@ -1,0 +1,29 @@
+# A private X server, for the end-to-end tests (lib.sh) and the benchmarks
+# (bench/run.sh).
+#
+# start_xvfb WIDTH HEIGHT LOG: starts Xvfb with a screen of WIDTH x HEIGHT on
+# a display number nobody uses (never :0), writing its output to LOG. Sets
+# XVFB_PID and exports DISPLAY; returns 1 when no server would start. Programs
+# run side by side, so a number taken meanwhile by another just means trying
+# the next one.
+start_xvfb() {
+    local width=$1 height=$2 xvfb_log=$3 attempt display _
+    for attempt in $(seq 1 30); do
+        display=$(( 100 + (RANDOM + $$ + attempt * 37) % 800 ))
+        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+        Xvfb ":$display" -screen 0 "${width}x${height}x24" -nolisten tcp -noreset -s 0 -dpms >"$xvfb_log" 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 1 100); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+                export DISPLAY=":$display"
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    done
+    return 1
+}
