@@ -14,6 +14,7 @@
 #include "game_test.h"
 
 #include "app/roster.h"
+#include "game_info.h"
 #include "main_window/form1.h"
 #include "main_window/roster.h"
 #include "platform/failure.h"
@@ -222,8 +223,8 @@ void benchBattle()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brantek2000"));
-    platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+    QApplication::setApplicationName(QString::fromLatin1(game_info::executable));
+    platform::setApplicationTitle(QString::fromLatin1(game_info::title));
 
     Options options;
     const QStringList arguments = QApplication::arguments();

@@ -2,6 +2,8 @@
 
 #include "roster.h"
 
+#include "game_info.h"
+
 #include "main_window/form1.h"
 #include "platform/failure.h"
 #include "platform/skull_icon.h"
@@ -15,12 +17,12 @@ namespace app {
 int run(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brantek2000"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("rs.brantek.Brantek2000"));
+    QApplication::setApplicationName(QString::fromLatin1(game_info::executable));
+    QApplication::setApplicationVersion(QString::fromLatin1(game_info::version));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(game_info::applicationId));
     // The built-in skull stays the icon until the game's own icon file replaces it.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(platform::skullIcon())));
-    platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+    platform::setApplicationTitle(QString::fromLatin1(game_info::title));
 
     Roster roster(Roster::Dialogs::Later);
     Form1->showMaximized();

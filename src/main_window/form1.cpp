@@ -2,6 +2,9 @@
 
 #include "roster.h"
 
+#include "game_info.h"
+
+
 #include "platform/bit_button.h"
 #include "platform/click_tracker.h"
 #include "platform/dock_area.h"
@@ -52,7 +55,7 @@ QString decimal(uint32_t value)
 } // namespace
 
 TForm1::TForm1()
-    : platform::Form{QStringLiteral("Form1"), QStringLiteral("Brantek 2000"), QSize(544, 375),
+    : platform::Form{QStringLiteral("Form1"), QString::fromLatin1(game_info::title), QSize(544, 375),
                      platform::Position::Designed}
 {
     buildLayout();
@@ -169,7 +172,7 @@ void TForm1::FormCreate()
     setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Minimize));
     QApplication::setWindowIcon(platform::loadIconFile(QStringLiteral("Ikona.ico")));
     Form1->setWindowIcon(platform::loadIconFile(QStringLiteral("Ikona.ico")));
-    platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+    platform::setApplicationTitle(QString::fromLatin1(game_info::title));
     Image1->loadFromFile(QStringLiteral("1.bmp"));
     for (platform::Image *image : Slots)
         image->loadFromFile(QStringLiteral("Jetplane.wmf"));
