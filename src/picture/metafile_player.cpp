@@ -24,9 +24,6 @@ constexpr std::size_t maxSavedStates = 1024;
 // is a broken mapping, not a drawing: such steps are skipped.
 constexpr double maxScale = 1e6;
 constexpr double minScale = 1e-9;
-// Text smaller than this draws nothing legible, larger is no text at all.
-constexpr double minTextPixels = 0.5;
-constexpr double maxTextPixels = 16384;
 
 QRgb inverted(QRgb c)
 {
