@@ -91,6 +91,14 @@ QRgb at(const QImage &image, double fx, double fy)
     return image.pixel(int(fx * image.width()), int(fy * image.height()));
 }
 
+// The colours at the centres of the top-left and bottom-right quarters of
+// the file played into 40 x 40 pixels.
+QList<QRgb> quarterCentres(const QByteArray &file)
+{
+    const QImage image = played(file, {40, 40});
+    return {at(image, 0.25, 0.25), at(image, 0.75, 0.75)};
+}
+
 // Placeable and enhanced variants of one drawing, for the tests that must
 // hold for both: a red rectangle over the top-left quarter of the box.
 QByteArray quarterWmf()
@@ -531,10 +539,7 @@ void TestMetafile::clips()
     QFETCH(QByteArray, bytes);
     QFETCH(QRgb, topLeft);
     QFETCH(QRgb, bottomRight);
-
-    const QImage image = played(bytes, {40, 40});
-    QCOMPARE(at(image, 0.25, 0.25), topLeft);
-    QCOMPARE(at(image, 0.75, 0.75), bottomRight);
+    QCOMPARE(quarterCentres(bytes), (QList<QRgb>{topLeft, bottomRight}));
 }
 
 void TestMetafile::degenerateMappingsDrawNothing_data()
@@ -648,10 +653,7 @@ void TestMetafile::paths()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QRgb, inside);
-
-    const QImage image = played(bytes, {40, 40});
-    QCOMPARE(at(image, 0.25, 0.25), inside);
-    QCOMPARE(at(image, 0.75, 0.75), transparent);
+    QCOMPARE(quarterCentres(bytes), (QList<QRgb>{inside, transparent}));
 }
 
 void TestMetafile::blitsBitmaps_data()
@@ -866,10 +868,7 @@ void TestMetafile::enhancedPlusDrawing()
     QFETCH(QByteArray, bytes);
     QFETCH(QRgb, topLeft);
     QFETCH(QRgb, bottomRight);
-
-    const QImage image = played(bytes, {40, 40});
-    QCOMPARE(at(image, 0.25, 0.25), topLeft);
-    QCOMPARE(at(image, 0.75, 0.75), bottomRight);
+    QCOMPARE(quarterCentres(bytes), (QList<QRgb>{topLeft, bottomRight}));
 }
 
 void TestMetafile::hostileFilesStayBounded_data()
