@@ -12,56 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-[ "$(id -u)" -eq 0 ] || { echo "fresh-root.sh needs root: debootstrap, chroot and mounts" >&2; exit 1; }
 [ -d ../shared/corpora ] || { echo "the test corpora are missing: ../shared/corpora" >&2; exit 1; }
-ensure_packages debootstrap xvfb xauth x11-utils xdotool
-
-started=$(date +%s)
-say() { printf '[fresh-root %4ds] %s\n' "$(( $(date +%s) - started ))" "$*"; }
-
-# The first Debian mirror apt is set up with, in either source format.
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)
-[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
-mirror=${mirror:-http://deb.debian.org/debian}
-
-root=${FRESH_ROOT:-$(mktemp -d /var/tmp/brantek-fresh-root.XXXXXX)}
-xvfb_pid=
-# Ends every process running inside the root.
-stop_root_processes() {
-    local link
-    for link in /proc/[0-9]*/root; do
-        if [ "$(readlink "$link" 2>/dev/null)" = "$root" ]; then
-            kill -9 "$(basename "$(dirname "$link")")" 2>/dev/null || true
-        fi
-    done
-    sleep 0.5
-}
-cleanup() {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    stop_root_processes
-    local mount_point
-    for mount_point in tmp/.X11-unix dev/pts dev sys proc; do
-        mountpoint -q "$root/$mount_point" && umount -l "$root/$mount_point"
-    done
-    if [ "${KEEP_ROOT:-0}" = 1 ]; then
-        say "the root stays in $root"
-    else
-        rm -rf --one-file-system "$root"
-    fi
-}
-trap cleanup EXIT
-
-say "debootstrap (minbase, bookworm) from $mirror into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
-    || { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
-rm -f "$root.debootstrap.log"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
-in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb "$@"; }
+source scripts/root.sh
+make_root
 
 say "apt-get install git"
 in_root apt-get update -q >/dev/null
@@ -72,17 +25,7 @@ mkdir -p "$root/work/shared"
 git clone --quiet --no-hardlinks "$PWD" "$root/work/main"
 cp -r ../shared/corpora "$root/work/shared/corpora"
 
-# The X server runs on this machine; the root sees its socket.
-display=
-for number in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || { display=:$number; break; }
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-mkdir -p "$root/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+start_display
 
 say "./play.sh (builds, then the main window must map)"
 in_root env DISPLAY="$display" bash -c 'cd /work/main && ./play.sh' >"$root/play.log" 2>&1 &

@@ -1,0 +1,88 @@
+# Shared by the scripts that prove something in a fresh minimal Debian 12 root
+# (fresh-root.sh, packaging/clean-room.sh): the root made with debootstrap from
+# the mirror this machine's apt uses, its mounts, running commands in it, an X
+# server of this machine that the root sees, and cleaning all of it up.
+# Source it after scripts/common.sh; it sets a trap on EXIT.
+#
+# FRESH_ROOT=DIR builds the root in DIR (default: a new folder under /var/tmp);
+# KEEP_ROOT=1 keeps it afterwards.
+
+[ "$(id -u)" -eq 0 ] || { echo "$(basename "$0") needs root: debootstrap, chroot and mounts" >&2; exit 1; }
+ensure_packages debootstrap xvfb xauth x11-utils xdotool
+
+root_started=$(date +%s)
+say() { printf '[%s %4ds] %s\n' "$(basename "$0" .sh)" "$(( $(date +%s) - root_started ))" "$*"; }
+
+# The first Debian mirror apt is set up with, in either source format.
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+mirror=${mirror:-http://deb.debian.org/debian}
+
+root=${FRESH_ROOT:-$(mktemp -d /var/tmp/brantek-fresh-root.XXXXXX)}
+display=
+xvfb_pid=
+extra_pids=()
+
+# Ends every process running inside the root.
+stop_root_processes() {
+    local link
+    for link in /proc/[0-9]*/root; do
+        if [ "$(readlink "$link" 2>/dev/null)" = "$root" ]; then
+            kill -9 "$(basename "$(dirname "$link")")" 2>/dev/null || true
+        fi
+    done
+    sleep 0.5
+}
+
+cleanup_root() {
+    local pid mount_point
+    for pid in "${extra_pids[@]}" "$xvfb_pid"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
+    stop_root_processes
+    for mount_point in tmp/.X11-unix dev/pts dev sys proc; do
+        mountpoint -q "$root/$mount_point" && umount -l "$root/$mount_point"
+    done
+    if [ "${KEEP_ROOT:-0}" = 1 ]; then
+        say "the root stays in $root"
+    else
+        rm -rf --one-file-system "$root"
+    fi
+}
+trap cleanup_root EXIT
+
+# A minimal Debian 12 root with proc, sys and dev mounted and this machine's
+# name resolution.
+make_root() {
+    say "debootstrap (minbase, bookworm) from $mirror into $root"
+    debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
+        || { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
+    rm -f "$root.debootstrap.log"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+}
+
+# Runs a command in the root as root, with a clean environment.
+in_root() {
+    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 TERM=dumb "$@"
+}
+
+# Starts an X server on this machine on a free display (sets display) and lets
+# the root see its socket.
+start_display() {
+    local number
+    for number in $(seq 150 199); do
+        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || { display=:$number; break; }
+    done
+    [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local _
+    for _ in $(seq 1 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+}
