@@ -1,7 +1,9 @@
-# `cmake --install` puts every file the installed game needs in place, and the
-# desktop entry and the man page name the folder its pictures went to.
+# `cmake --install` puts every file the installed game needs in place: the
+# command starts the game in the folder its pictures went to, and the desktop
+# entry and the man page name that command.
 # cmake -D BUILD_DIR=... -D STAGE_DIR=... -D BINDIR=... -D DATADIR=... -D MANDIR=...
-#       -D PICTURES_DIR=... -D GZIP=... -P check_install_tree.cmake   (all install dirs relative)
+#       -D PICTURES_DIR=... -D GAME_DIR=... -D GZIP=... -P check_install_tree.cmake
+#       (all install dirs relative)
 
 set(prefix "${STAGE_DIR}/usr")
 file(REMOVE_RECURSE "${STAGE_DIR}")
@@ -18,8 +20,10 @@ endforeach()
 
 set(desktop_file "${DATADIR}/applications/rs.brantek.Brantek2000.desktop")
 set(man_page "${MANDIR}/man6/brantek2000.6.gz")
+set(command "${BINDIR}/brantek2000")
 set(expected
-    "${BINDIR}/brantek2000"
+    "${command}"
+    "${GAME_DIR}/brantek2000"
     "${desktop_file}"
     "${DATADIR}/metainfo/rs.brantek.Brantek2000.metainfo.xml"
     "${man_page}")
@@ -44,15 +48,30 @@ if(NOT installed STREQUAL pictures)
     message(FATAL_ERROR "${prefix}/${PICTURES_DIR} holds\n  ${installed}\nexpected\n  ${pictures}")
 endif()
 
-file(STRINGS "${prefix}/${desktop_file}" path_line REGEX "^Path=")
-if(NOT path_line STREQUAL "Path=${prefix}/${PICTURES_DIR}")
-    message(FATAL_ERROR "The desktop entry has '${path_line}', expected 'Path=${prefix}/${PICTURES_DIR}'")
+# The command goes to the picture folder and starts the game there.
+file(READ "${prefix}/${command}" launcher)
+foreach(line "cd '${prefix}/${PICTURES_DIR}' || exit 1" "exec '${prefix}/${GAME_DIR}/brantek2000' \"$@\"")
+    string(FIND "${launcher}" "\n${line}\n" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "The command ${prefix}/${command} lacks the line\n  ${line}\nIt reads:\n${launcher}")
+    endif()
+endforeach()
+execute_process(COMMAND test -x "${prefix}/${command}" RESULT_VARIABLE not_executable)
+if(not_executable)
+    message(FATAL_ERROR "The command ${prefix}/${command} is not executable")
+endif()
+
+file(STRINGS "${prefix}/${desktop_file}" exec_line REGEX "^Exec=")
+if(NOT exec_line STREQUAL "Exec=${prefix}/${command}")
+    message(FATAL_ERROR "The desktop entry has '${exec_line}', expected 'Exec=${prefix}/${command}'")
 endif()
 execute_process(COMMAND "${GZIP}" -dc "${prefix}/${man_page}" OUTPUT_VARIABLE man_text COMMAND_ERROR_IS_FATAL ANY)
-string(FIND "${man_text}" "\ncd ${prefix}/${PICTURES_DIR} &&" named)
-if(named EQUAL -1)
-    message(FATAL_ERROR "The man page does not name ${prefix}/${PICTURES_DIR}")
-endif()
+foreach(path "${prefix}/${command}" "${prefix}/${PICTURES_DIR}")
+    string(FIND "${man_text}" "\n.I ${path}\n" named)
+    if(named EQUAL -1)
+        message(FATAL_ERROR "The man page does not name ${path}")
+    endif()
+endforeach()
 
 # The metainfo's launchable names the installed desktop entry.
 find_program(APPSTREAMCLI appstreamcli REQUIRED)
