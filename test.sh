@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the game's unit, widget and
-# end-to-end tests, the packaging checks, then the picture readers under
-# AddressSanitizer and UBSan over the test corpora and the kept files, each
-# within a bound of time and memory, and each fuzzer for a bounded time.
+# end-to-end tests, the packaging checks, the Debian packages (built and
+# checked by lintian, then installed, started and purged in a fresh Debian 12
+# root), then the picture readers under AddressSanitizer and UBSan over the
+# test corpora and the kept files, each within a bound of time and memory, and
+# each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -10,6 +12,16 @@ source scripts/common.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_game
 ctest --preset default -j "$(nproc)"
+
+packaging/build-deb.sh build/deb
+if [ "$(id -u)" -eq 0 ]; then
+    packaging/clean-room.sh build/deb build/packaging/briefing-fit
+elif [ "${CI:-}" = true ]; then
+    echo "FAIL: the clean-room install test needs root (debootstrap, chroot, mounts), and CI must run it"
+    exit 1
+else
+    echo "Skipped the clean-room install test: it needs root (debootstrap, chroot, mounts); run ./test.sh as root"
+fi
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
     cmake --preset fuzz

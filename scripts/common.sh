@@ -3,9 +3,20 @@
 # Debian packages the game needs to build and run.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
 # What the tests need on top: a headless X server and its tools, sanitizers and
-# libFuzzer, the desktop-file validators and the Debian packager.
+# libFuzzer, the desktop-file validators, the Debian package tools (the package's
+# own build dependencies come from debian/control) and debootstrap for the
+# clean-room install.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
-               desktop-file-utils appstream groff-base dpkg-dev file)
+               desktop-file-utils appstream groff-base dpkg-dev file lintian debootstrap)
+
+# Runs a command as root: directly when root, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
 
 ensure_packages() {
     local missing=()
@@ -17,10 +28,8 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing Debian packages: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Configures once, then builds only what changed.

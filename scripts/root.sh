@@ -58,6 +58,8 @@ make_root() {
     debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
         || { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
     rm -f "$root.debootstrap.log"
+    # mktemp made the folder for root alone; a root's top is open to every user.
+    chmod 755 "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Clean-room install test of the Debian packages that packaging/build-deb.sh
+# built: in a fresh minimal Debian 12 root, apt installs them with every
+# dependency from the mirror; an ordinary user types the command from the
+# home folder, under an X server with a window manager, and the main window
+# must map with no error box (the game found its pictures); the mission 18
+# briefing must show its whole text in the box, drawn pixel for pixel as on
+# this machine (briefing-fit, built with the game, run in both places); F12
+# ends the game with exit code 0. Then apt purges the packages, and none of
+# their files may be left. Prints how long each step took.
+#
+# Needs root (debootstrap, chroot, mounts); FRESH_ROOT and KEEP_ROOT as in
+# scripts/root.sh. A failure leaves a screenshot and the game's output in
+# DEB_FOLDER.
+# Usage: packaging/clean-room.sh [DEB_FOLDER [BRIEFING_FIT]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+debs=$(realpath "${1:-build/deb}")
+fit_tool=$(realpath "${2:-build/packaging/briefing-fit}")
+mission=18
+ls "$debs"/brantek2000_*.deb "$debs"/brantek2000-data_*.deb >/dev/null 2>&1 \
+    || { echo "no packages in $debs: run packaging/build-deb.sh first" >&2; exit 1; }
+[ -x "$fit_tool" ] || { echo "$fit_tool is missing: build the game with its tests first" >&2; exit 1; }
+ensure_packages openbox wmctrl imagemagick
+source scripts/root.sh
+ms() { date +%s%3N; }
+seconds_since() { local took=$(( $(ms) - $1 )); printf '%d.%03ds' $(( took / 1000 )) $(( took % 1000 )); }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$display" ] && import -display "$display" -window root "$debs/clean-room-failure.png" 2>/dev/null; then
+        echo "screenshot: $debs/clean-room-failure.png" >&2
+    fi
+    exit 1
+}
+
+make_root
+in_root apt-get update -q >/dev/null
+packages=/var/tmp/packages
+mkdir -p "$root$packages"
+cp "$debs"/brantek2000_*.deb "$debs"/brantek2000-data_*.deb "$root$packages/"
+debs_in_root=()
+for deb in "$root$packages"/*.deb; do debs_in_root+=("${deb#"$root"}"); done
+say "apt-get install ${debs_in_root[*]##*/}"
+started=$(ms)
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${debs_in_root[@]}" \
+    >"$debs/clean-room-install.log" 2>&1 || { tail -n 20 "$debs/clean-room-install.log"; fail "apt-get install failed"; }
+install_time=$(seconds_since "$started")
+added=$(grep -c '^Setting up ' "$debs/clean-room-install.log")
+say "installed in $install_time ($added packages set up)"
+in_root dpkg-query -W -f='${Status}\n' fonts-liberation | grep -q 'install ok installed' \
+    || fail "fonts-liberation did not come with the game"
+
+# An ordinary user with a login shell's PATH, which holds /usr/games.
+in_root useradd --create-home --shell /bin/bash player
+uid=$(in_root id -u player) gid=$(in_root id -g player)
+as_player() {
+    chroot --userspec="$uid:$gid" "$root" /usr/bin/env -i HOME=/home/player USER=player LOGNAME=player \
+        LANG=C.UTF-8 TERM=dumb "$@"
+}
+
+start_display
+DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
+extra_pids+=($!)
+for _ in $(seq 1 100); do DISPLAY=$display wmctrl -m 2>/dev/null | grep -q '^Name: Openbox' && break; sleep 0.1; done
+
+say "as player, in the home folder: brantek2000"
+started=$(ms)
+as_player DISPLAY="$display" bash -lc 'cd && exec brantek2000' >"$debs/clean-room-game.log" 2>&1 &
+game_job=$!
+window=
+while [ -z "$window" ]; do
+    kill -0 "$game_job" 2>/dev/null || fail "the game ended before its window mapped: $(cat "$debs/clean-room-game.log")"
+    [ $(( $(ms) - started )) -lt 60000 ] || fail "no window \"Brantek 2000\" within 60 s"
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Brantek 2000$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] || sleep 0.05
+done
+start_time=$(seconds_since "$started")
+# Every picture the main window needs is read before it shows; one that cannot
+# be read shows its error box, titled "Brantek 2000" too, in place of it.
+game_pid=$(DISPLAY=$display xdotool getwindowpid "$window")
+size=$(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "${size%x*}" -ge 745 ] && [ "${size#*x}" -ge 400 ] || fail "a ${size} window titled \"Brantek 2000\" mapped first: an error box"
+[ "$(readlink "/proc/$game_pid/exe")" = "$root/usr/libexec/brantek2000/brantek2000" ] \
+    || fail "the command ran $(readlink "/proc/$game_pid/exe")"
+[ "$(readlink "/proc/$game_pid/cwd")" = "$root/usr/share/brantek2000" ] \
+    || fail "the game runs in $(readlink "/proc/$game_pid/cwd"), not in its picture folder"
+say "the main window mapped in $start_time ($size), the game running in /usr/share/brantek2000"
+
+say "briefing-fit $mission, in the root and on this machine"
+cp "$fit_tool" "$root/var/tmp/briefing-fit"
+fit=$(as_player QT_QPA_PLATFORM=offscreen /var/tmp/briefing-fit "$mission" /tmp/briefing.png 2>"$debs/briefing-fit.log") \
+    || fail "in the clean root: $fit $(cat "$debs/briefing-fit.log")"
+say "  clean root:   $fit"
+here=$(QT_QPA_PLATFORM=offscreen "$fit_tool" "$mission" "$debs/briefing-here.png" 2>"$debs/briefing-fit.log") \
+    || fail "on this machine: $here $(cat "$debs/briefing-fit.log")"
+say "  this machine: $here"
+cp "$root/tmp/briefing.png" "$debs/briefing-clean-root.png"
+differing=$(compare -metric AE "$debs/briefing-here.png" "$debs/briefing-clean-root.png" null: 2>&1) \
+    || fail "the mission $mission briefing draws differently in the clean root: $differing pixels differ"
+say "  $differing of $(identify -format '%wx%h' "$debs/briefing-here.png") pixels differ"
+
+say "F12"
+started=$(ms)
+until [ "$(DISPLAY=$display xdotool getactivewindow 2>/dev/null)" = "$window" ]; do
+    [ $(( $(ms) - started )) -lt 5000 ] || fail "the main window does not get the keyboard focus"
+    sleep 0.05
+done
+DISPLAY=$display xdotool key F12
+status=0
+timeout 10 tail --pid="$game_job" -f /dev/null || fail "the game still runs 10 s after F12"
+wait "$game_job" || status=$?
+[ "$status" -eq 0 ] || fail "F12 ended the game with exit code $status"
+
+say "apt-get purge brantek2000 brantek2000-data"
+in_root dpkg-query -L brantek2000 brantek2000-data >"$root/var/tmp/package-files"
+started=$(ms)
+in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q brantek2000 brantek2000-data >/dev/null
+purge_time=$(seconds_since "$started")
+# A path still there must belong to another package (a shared folder).
+left=()
+paths=0
+while read -r path; do
+    case "$path" in /.|"") continue ;; esac
+    paths=$(( paths + 1 ))
+    if [ -e "$root$path" ] || [ -L "$root$path" ]; then
+        in_root dpkg-query -S "$path" >/dev/null 2>&1 || left+=("$path")
+    fi
+done <"$root/var/tmp/package-files"
+[ ${#left[@]} -eq 0 ] || fail "left behind after the purge: ${left[*]}"
+say "purged in $purge_time; of the $paths paths of the packages, none is left but folders of other packages"
+say "passed: install $install_time, start $start_time, briefing $differing pixels apart"
