@@ -15,8 +15,8 @@
 
 #include "app/roster.h"
 #include "game_info.h"
+#include "main_window/dialogs.h"
 #include "main_window/form1.h"
-#include "main_window/roster.h"
 #include "platform/failure.h"
 #include "platform/form.h"
 #include "platform/image.h"

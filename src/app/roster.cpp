@@ -2,8 +2,8 @@
 
 #include "campaign/about.h"
 #include "campaign/briefing.h"
+#include "main_window/dialogs.h"
 #include "main_window/form1.h"
-#include "main_window/roster.h"
 #include "platform/failure.h"
 
 namespace app {

@@ -3,10 +3,6 @@
 #include "platform/form.h"
 
 class QPushButton;
-class QMenuBar;
-class QMenu;
-class QAction;
-class QTextBrowser;
 
 namespace platform {
 class Label;
@@ -30,22 +26,6 @@ public:
 
     void FormCreate();
     void OKButtonClick();
-};
-
-// The help window: declared with its menu and an empty text view, never opened by the game.
-class TForm28 : public platform::Form
-{
-    Q_OBJECT
-
-public:
-    TForm28();
-
-    QMenuBar *MainMenu1;
-    QMenu *Pomoc1;
-    QAction *Izlaz1;
-    QTextBrowser *WebBrowser1;
-
-    void Izlaz1Click();
 };
 
 extern TAboutBox *AboutBox;

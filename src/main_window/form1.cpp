@@ -1,9 +1,7 @@
 #include "form1.h"
 
-#include "roster.h"
-
+#include "dialogs.h"
 #include "game_info.h"
-
 
 #include "platform/bit_button.h"
 #include "platform/click_tracker.h"

@@ -1,7 +1,7 @@
 // Battles: the spawner, hits, the clock, the judge and the four commands change the game as designed.
 #include "app/roster.h"
+#include "main_window/dialogs.h"
 #include "main_window/form1.h"
-#include "main_window/roster.h"
 #include "platform/bit_button.h"
 #include "platform/failure.h"
 #include "platform/gauge.h"

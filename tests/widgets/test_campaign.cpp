@@ -1,8 +1,8 @@
 // The campaign's dialogs show the mission table and put each mission, victory or defeat on the main window.
 #include "app/roster.h"
 #include "campaign/briefing.h"
+#include "main_window/dialogs.h"
 #include "main_window/form1.h"
-#include "main_window/roster.h"
 #include "platform/bit_button.h"
 #include "platform/failure.h"
 #include "platform/gauge.h"

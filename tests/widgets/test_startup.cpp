@@ -1,8 +1,9 @@
 // Start-up creates every window once, in order, and lays out the main window as designed.
 #include "app/roster.h"
 #include "campaign/about.h"
+#include "campaign/help.h"
+#include "main_window/dialogs.h"
 #include "main_window/form1.h"
-#include "main_window/roster.h"
 #include "platform/bit_button.h"
 #include "platform/dock_area.h"
 #include "platform/failure.h"

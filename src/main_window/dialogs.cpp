@@ -1,4 +1,4 @@
-#include "roster.h"
+#include "dialogs.h"
 
 #include "rules/missions.h"
 
