@@ -1,5 +1,7 @@
 #include "gauge.h"
 
+#include "device_pixels.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -63,28 +65,36 @@ void Gauge::changed()
 
 void Gauge::paintEvent(QPaintEvent *)
 {
+    // The frame, the background and the fill are laid in device pixels, so the
+    // frame is equally thick on every edge and the fill meets it at any scale.
     QPainter painter(this);
-    const QRect frame = rect();
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::white);
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
-
-    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    const DevicePixels device(painter, rect());
+    const QTransform logical = painter.worldTransform();
+    painter.setWorldTransform(device.drawingTransform());
+    const QRect frame = device.bounds();
+    const int line = device.inset(1);
+    const QRect inside = frame.adjusted(line, line, -line, -line);
     const int64_t range = int64_t(m_max) - m_min;
     const int filled = range == 0 ? 0 : int(inside.width() * (int64_t(m_progress) - m_min) / range);
     const QRect fill(inside.topLeft(), QSize(std::clamp(filled, 0, inside.width()), inside.height()));
+    painter.fillRect(frame, Qt::black);
+    painter.fillRect(inside, Qt::white);
     painter.fillRect(fill, m_foreColor);
 
     // The text inverts what it covers: black over the white part, the inverse
     // of the fill colour over the filled part.
     const QString text = QStringLiteral("%1%").arg(percentDone());
+    const QRectF textArea = device.toLogical(inside);
     const QColor inverse(255 - m_foreColor.red(), 255 - m_foreColor.green(), 255 - m_foreColor.blue());
     painter.setClipRect(inside.adjusted(fill.width(), 0, 0, 0));
+    painter.setWorldTransform(logical);
     painter.setPen(Qt::black);
-    painter.drawText(inside, Qt::AlignCenter, text);
+    painter.drawText(textArea, Qt::AlignCenter, text);
+    painter.setWorldTransform(device.drawingTransform());
     painter.setClipRect(fill);
+    painter.setWorldTransform(logical);
     painter.setPen(inverse);
-    painter.drawText(inside, Qt::AlignCenter, text);
+    painter.drawText(textArea, Qt::AlignCenter, text);
 }
 
 } // namespace platform

@@ -4,6 +4,11 @@
 
 namespace platform {
 
+namespace {
+// Beside the one pixel the text layout keeps on every side.
+constexpr int innerMargin = 1;
+} // namespace
+
 Memo::Memo(QWidget *parent, const QString &name, QRect geometry, const QString &text)
     : QPlainTextEdit{parent}
 {
@@ -17,6 +22,9 @@ Memo::Memo(QWidget *parent, const QString &name, QRect geometry, const QString &
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     document()->setDocumentMargin(1);
+    // A multi-line text box of the classic toolkit keeps its text a couple of
+    // pixels clear of its left and right border.
+    setViewportMargins(innerMargin, 0, innerMargin, 0);
     // Menu-coloured background, as the briefings were designed.
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::Window));

@@ -2,6 +2,7 @@
 #include "picture/picture.h"
 #include "platform/gauge.h"
 #include "platform/image.h"
+#include "platform/memo.h"
 
 #include <QTest>
 
@@ -119,6 +120,29 @@ private Q_SLOTS:
         }
         QVERIFY(darkOnWhite);
         QVERIFY(lightOnNavy);
+    }
+
+    void memoKeepsItsTextClearOfItsBorder()
+    {
+        // A one-pixel border, then two pixels on the left and on the right before the text.
+        constexpr int border = 1;
+        constexpr int margin = 2;
+        platform::Memo memo(nullptr, QStringLiteral("Memo1"), QRect(0, 0, 120, 40),
+                            QStringLiteral("Wolf\nwide line of text wrapping at its right"));
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        const int documentMargin = int(memo.document()->documentMargin());
+        QCOMPARE(memo.viewport()->geometry().left() + documentMargin, border + margin);
+        QCOMPARE(memo.width() - memo.viewport()->geometry().right() - 1 + documentMargin, border + margin);
+        // Nothing of the text lies in the margin.
+        const QImage shot = memo.grab().toImage();
+        const QRgb background = shot.pixel(border, shot.height() / 2);
+        for (int y = border; y < shot.height() - border; ++y) {
+            for (int x = border; x < border + margin; ++x) {
+                QCOMPARE(shot.pixel(x, y), background);
+                QCOMPARE(shot.pixel(shot.width() - 1 - x, y), background);
+            }
+        }
     }
 };
 
