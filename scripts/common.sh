@@ -3,11 +3,12 @@
 # Debian packages the game needs to build and run.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
 # What the tests need on top: a headless X server and its tools, sanitizers and
-# libFuzzer, the desktop-file validators, the Debian package tools (the package's
-# own build dependencies come from debian/control) and debootstrap for the
-# clean-room install.
+# libFuzzer, the desktop-file validators, Qt's private headers (with which the
+# accessibility test switches Qt's accessibility on), the Debian package tools
+# (the package's own build dependencies come from debian/control) and
+# debootstrap for the clean-room install.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
-               desktop-file-utils appstream groff-base dpkg-dev file lintian debootstrap)
+               desktop-file-utils appstream groff-base dpkg-dev file qt6-base-private-dev lintian debootstrap)
 
 # Runs a command as root: directly when root, else through sudo.
 as_root() {

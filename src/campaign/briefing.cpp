@@ -16,6 +16,9 @@ namespace {
 constexpr QSize dialogSize{395, 230};
 const QRect memoGeometry{16, 48, 353, 97};
 const QRect buttonGeometry{152, 160, 75, 25};
+// What a screen reader calls the text box of a briefing or a closing dialog;
+// the text itself is the box's content.
+const QString reportName = QStringLiteral("Izvestaj");
 
 void removeTitleBarButtons(platform::Form &form, platform::BorderIcon first, platform::BorderIcon second)
 {
@@ -49,6 +52,7 @@ TBriefingForm::TBriefingForm(const rules::Mission &mission)
                                       platform::BitButton::Kind::Yes, [this] { BitBtn1Click(); });
     BitBtn1->setDefault(true);
     Memo1 = new platform::Memo(this, QStringLiteral("Memo1"), memoGeometry, proseText(mission.briefing));
+    Memo1->setAccessibleName(reportName);
     setTabOrder(BitBtn1, Memo1);
 }
 
@@ -86,6 +90,7 @@ TEndingForm::TEndingForm(const QString &name, Outcome outcome)
                                       [this] { BitBtn1Click(); });
     BitBtn1->setDefault(true);
     Memo1 = new platform::Memo(this, QStringLiteral("Memo1"), memoGeometry, proseText(m_ending.text));
+    Memo1->setAccessibleName(reportName);
     setTabOrder(BitBtn1, Memo1);
 }
 

@@ -118,6 +118,7 @@ void TForm1::buildLayout()
     }
     Gauge1 = new platform::Gauge(Client, QStringLiteral("Gauge1"), QColor(0x00, 0x00, 0x80));
     Gauge1->setGeometry(0, 232, 536, 20);
+    Gauge1->setAccessibleName(QStringLiteral("Napredak kampanje"));
     Panel1 = new platform::Panel(Client, QStringLiteral("Panel1"), QSize(536, 77));
     Panel1->move(0, 252);
     Panel1->setAccessibleName(QStringLiteral("Statusna tabla"));
@@ -153,6 +154,15 @@ void TForm1::buildLayout()
                                       [this] { BitBtn2Click(); });
     BitBtn2->setEnabled(false);
     setTabOrder(BitBtn1, BitBtn2);
+    // A screen reader says each number with what it counts, and reads the
+    // panel left to right, as the player sees it; the captions are said with
+    // their numbers, not on their own.
+    Label11->setLabelledBy(Label3);
+    Label9->setLabelledBy(Label6);
+    Label10->setLabelledBy(Label7);
+    Label13->setLabelledBy(Label8);
+    Panel1->setReadingOrder({Label1, Label2, Label11, Image22, BitBtn1, Image23, BitBtn2, Image24, Label5, Label9,
+                             Label10, Label13});
 
     Timer1 = new platform::Timer(this, QStringLiteral("Timer1"), rules::startInterval, [this] { Timer1Timer(); });
     Timer2 = new platform::Timer(this, QStringLiteral("Timer2"), rules::clockInterval, [this] { Timer2Timer(); });

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessible.h"
 #include "failure.h"
 #include "picture/design_face.h"
 
@@ -26,6 +27,7 @@ Form::Form(const QString &name, const QString &caption, QSize outerSize, Positio
     : m_position{position}
     , m_outerSize{outerSize}
 {
+    installAccessibleInterfaces();
     setObjectName(name);
     setWindowTitle(caption);
     setFont(designFont());

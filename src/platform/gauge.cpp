@@ -1,7 +1,9 @@
 #include "gauge.h"
 
+#include "accessible.h"
 #include "device_pixels.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,9 +14,9 @@ Gauge::Gauge(QWidget *parent, const QString &name, QColor foreColor)
     : QWidget{parent}
     , m_foreColor{foreColor}
 {
+    installAccessibleInterfaces();
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    changed();
 }
 
 void Gauge::setMinValue(int32_t value)
@@ -57,9 +59,20 @@ int Gauge::percentDone() const
     return int(100 * (int64_t(m_progress) - m_min) / range);
 }
 
+QString Gauge::percentText() const
+{
+    return QStringLiteral("%1%").arg(percentDone());
+}
+
 void Gauge::changed()
 {
-    setAccessibleName(QStringLiteral("%1%").arg(percentDone()));
+    // Every clock tick moves the progress, but only about one in fifteen moves
+    // the percentage that the player sees and a screen reader speaks.
+    if (const int percent = percentDone(); percent != m_announcedPercent) {
+        m_announcedPercent = percent;
+        QAccessibleValueChangeEvent event(this, percent);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 
@@ -83,7 +96,7 @@ void Gauge::paintEvent(QPaintEvent *)
 
     // The text inverts what it covers: black over the white part, the inverse
     // of the fill colour over the filled part.
-    const QString text = QStringLiteral("%1%").arg(percentDone());
+    const QString text = percentText();
     const QRectF textArea = device.toLogical(inside);
     const QColor inverse(255 - m_foreColor.red(), 255 - m_foreColor.green(), 255 - m_foreColor.blue());
     painter.setClipRect(inside.adjusted(fill.width(), 0, 0, 0));

@@ -9,7 +9,8 @@ namespace platform {
 
 // A horizontal progress bar with a one-pixel frame, a white background, a
 // filled part growing from the left and the percentage centred on it, drawn
-// inverted over what lies beneath.
+// inverted over what lies beneath. Assistive tools see a progress bar whose
+// value is that percentage, and hear of it only when the percentage changes.
 class Gauge : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
 
     // trunc(100 * (progress - min) / (max - min)), 0 for an empty range.
     int percentDone() const;
+    // The percentage as the gauge writes it: "N%".
+    QString percentText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,6 +41,8 @@ private:
     int32_t m_max{100};
     int32_t m_progress{0};
     QColor m_foreColor;
+    // The percentage assistive tools were last told of.
+    int m_announcedPercent{0};
 };
 
 } // namespace platform

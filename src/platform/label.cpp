@@ -19,9 +19,22 @@ Label::Label(QWidget *parent, const QString &name, QPoint position, const QStrin
 void Label::setCaption(const QString &caption)
 {
     setText(caption);
-    setAccessibleName(caption);
+    updateAccessibleName();
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(caption), std::max(designHeight, metrics.height()));
+}
+
+void Label::setLabelledBy(const Label *caption)
+{
+    m_labelledBy = caption;
+    updateAccessibleName();
+}
+
+void Label::updateAccessibleName()
+{
+    const QString name = m_labelledBy ? m_labelledBy->text() + u' ' + text() : text();
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 } // namespace platform

@@ -13,6 +13,17 @@ public:
     Label(QWidget *parent, const QString &name, QPoint position, const QString &caption, bool visible = true);
 
     void setCaption(const QString &caption);
+
+    // A value shown beside its caption ("0" beside "Oboreno:") is named to
+    // assistive tools with the caption in front ("Oboreno: 0"), so a screen
+    // reader says what the number counts.
+    void setLabelledBy(const Label *caption);
+
+private:
+    // Tells assistive tools of the name only when it has changed.
+    void updateAccessibleName();
+
+    const Label *m_labelledBy{nullptr};
 };
 
 } // namespace platform

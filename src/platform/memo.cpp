@@ -30,7 +30,6 @@ Memo::Memo(QWidget *parent, const QString &name, QRect geometry, const QString &
     colours.setColor(QPalette::Base, colours.color(QPalette::Window));
     setPalette(colours);
     setPlainText(text);
-    setAccessibleName(text);
 }
 
 void Memo::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include "accessible.h"
 #include "device_pixels.h"
 
 #include <QPainter>
@@ -30,6 +31,7 @@ void drawRing(QPainter &painter, const QRect &outer, int width, const QColor &to
 Panel::Panel(QWidget *parent, const QString &name, QSize size)
     : QFrame{parent}
 {
+    installAccessibleInterfaces();
     setObjectName(name);
     resize(size);
     // The panel is a window of its own above the battlefield: targets that

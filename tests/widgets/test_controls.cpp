@@ -83,7 +83,7 @@ private Q_SLOTS:
         gauge.setMinValue(minimum);
         gauge.setProgress(progress);
         QCOMPARE(gauge.percentDone(), percent);
-        QCOMPARE(gauge.accessibleName(), QStringLiteral("%1%").arg(percent));
+        QCOMPARE(gauge.percentText(), QStringLiteral("%1%").arg(percent));
     }
 
     void gaugeRangeRules()
