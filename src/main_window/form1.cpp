@@ -11,6 +11,7 @@
 #include "platform/icon_file.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/main_menu.h"
 #include "platform/panel.h"
 #include "platform/timer.h"
 
@@ -75,8 +76,7 @@ void TForm1::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = new platform::MainMenu(this, QStringLiteral("MainMenu1"));
     Igra1 = MainMenu1->addMenu(QStringLiteral("Igra"));
     Igra1->setObjectName(QStringLiteral("Igra1"));
     Nova1 = Igra1->addAction(QStringLiteral("Nova"));

@@ -215,6 +215,23 @@ private Q_SLOTS:
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits.first()->accessibleInterface()->text(QAccessible::Name), QStringLiteral("Oboreno: 1"));
     }
+
+    void menuBarFocusIsAnnounced()
+    {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTestAccessibility::clearEvents();
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_F10);
+        const auto onMenu = test::announcements(Form1->MainMenu1, QAccessible::Focus);
+        QCOMPARE(onMenu.size(), 1);
+        QAccessibleInterface *item = onMenu.first()->accessibleInterface();
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Igra"));
+        QTestAccessibility::clearEvents();
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(test::announcements(Form1, QAccessible::Focus).size(), 1);
+        Form1->hide();
+    }
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -1,4 +1,4 @@
-// The keyboard alone plays the campaign: Enter clicks "Napad" in every ready phase unless the player gave another button the focus, Enter and Space change nothing in a battle, and F2 and F12 wait while a dialog or an error box is up.
+// The keyboard alone plays the campaign: Enter clicks "Napad" in every ready phase unless the player gave another button the focus, Enter and Space change nothing in a battle, F2 and F12 wait while a dialog or an error box is up, and F10 or Alt reaches the menu bar.
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/failure.h"
@@ -9,6 +9,8 @@
 #include "game_test.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -191,6 +193,59 @@ private Q_SLOTS:
         platform::guarded([] { throw std::runtime_error("Cannot open file 2.bmp"); });
         QVERIFY(boxSeen);
         QVERIFY(Form1->isVisible());
+    }
+
+    // F10, or Alt pressed and released alone, puts the focus on the menu
+    // "Igra" without opening it; Down opens it, Escape closes it and then
+    // leaves the menu bar, and the window has the focus again, so Enter
+    // reaches "Napad". Pressed again on the bar, the key leaves it too.
+    void menuBarFromTheKeyboard_data()
+    {
+        QTest::addColumn<Qt::Key>("menuKey");
+        QTest::newRow("F10") << Qt::Key_F10;
+        QTest::newRow("Alt alone") << Qt::Key_Alt;
+    }
+    void menuBarFromTheKeyboard()
+    {
+        QFETCH(Qt::Key, menuKey);
+        const QString ready = QStringLiteral("Napad on, Nazad off, timers stopped");
+        const QString inBattle = QStringLiteral("Napad off, Nazad on, timers running");
+        newGameFromTheKeyboard();
+        key(menuKey);
+        QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
+        QCOMPARE(Form1->MainMenu1->activeAction(), Form1->Igra1->menuAction());
+        QVERIFY(!QApplication::activePopupWidget());
+        key(Qt::Key_Down);
+        QCOMPARE(QApplication::activePopupWidget(), Form1->Igra1);
+        QCOMPARE(Form1->Igra1->activeAction(), Form1->Nova1);
+        key(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
+        key(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), Form1);
+        QVERIFY(!Form1->MainMenu1->activeAction());
+        QCOMPARE(phase(), ready);
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), inBattle);
+
+        // In a battle the key enters the bar and leaves it; the battle goes on.
+        key(menuKey);
+        QCOMPARE(QApplication::focusWidget(), Form1->MainMenu1);
+        key(Qt::Key_Return); // opens the menu, clicks nothing
+        QCOMPARE(QApplication::activePopupWidget(), Form1->Igra1);
+        key(Qt::Key_Escape);
+        key(menuKey);
+        QCOMPARE(QApplication::focusWidget(), Form1);
+        QCOMPARE(phase(), inBattle);
+
+        // F2 still starts a new game from the bar, which then gives the focus back.
+        key(menuKey);
+        m_game->script.queue(pressEnter);
+        key(Qt::Key_F2);
+        QCOMPARE(m_game->script.shown.last(), QStringLiteral("Misija 1"));
+        QCOMPARE(phase(), ready);
+        key(Qt::Key_Return);
+        QCOMPARE(phase(), inBattle);
     }
 
     void anyKeyLeavesAPhaseOfTheGame()
