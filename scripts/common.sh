@@ -4,11 +4,14 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
 # What the tests need on top: a headless X server and its tools, sanitizers and
 # libFuzzer, the desktop-file validators, Qt's private headers (with which the
-# accessibility test switches Qt's accessibility on), the Debian package tools
-# (the package's own build dependencies come from debian/control) and
-# debootstrap for the clean-room install.
+# accessibility test switches Qt's accessibility on), a D-Bus session with the
+# AT-SPI registry and its Python binding (through which an end-to-end test
+# reads the game as a screen reader does), the Debian package tools (the
+# package's own build dependencies come from debian/control) and debootstrap
+# for the clean-room install.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
-               desktop-file-utils appstream groff-base dpkg-dev file qt6-base-private-dev lintian debootstrap)
+               desktop-file-utils appstream groff-base dpkg-dev file qt6-base-private-dev
+               dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
 
 # Runs a command as root: directly when root, else through sudo.
 as_root() {
