@@ -2,6 +2,7 @@
 
 #include "campaign/about.h"
 #include "campaign/briefing.h"
+#include "campaign/ending.h"
 #include "main_window/dialogs.h"
 #include "main_window/form1.h"
 #include "platform/failure.h"
