@@ -60,6 +60,7 @@ constexpr uint16_t textOut = 0x0521;
 constexpr uint16_t polyPolygon = 0x0538;
 constexpr uint16_t roundRect = 0x061C;
 constexpr uint16_t patBlt = 0x061D;
+constexpr uint16_t escape = 0x0626; // printer escapes and comments: skipped
 constexpr uint16_t createBitmap = 0x06FE;
 constexpr uint16_t createRegion = 0x06FF;
 constexpr uint16_t arc = 0x0817;

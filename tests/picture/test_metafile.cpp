@@ -260,7 +260,8 @@ void TestMetafile::tolerates_data()
     QTest::newRow("bytes after the end record") << quarterWmf() + QByteArray("trailing junk");
     QTest::newRow("no end record") << Wmf().window(0, 0, 1000, 1000).redRectangle(0, 0, 500, 500).bytes(false);
     QTest::newRow("unknown records and escapes between")
-        << Wmf().window(0, 0, 1000, 1000).record(0x0626, {15, 4, 0x4241, 0x4443}).record(0x0999, {1, 2, 3})
+        << Wmf().window(0, 0, 1000, 1000).record(fn::escape, {15, 4, 0x4241, 0x4443})
+               .record(0x0999, {1, 2, 3}) // a function no metafile has
                .redRectangle(0, 0, 500, 500).bytes();
 
     Emf wrongCount;
