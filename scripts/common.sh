@@ -1,7 +1,7 @@
 # Shared by play.sh and test.sh: installs missing Debian packages and builds the game.
 
 # Debian packages the game needs to build and run.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-liberation)
 # What the tests need on top: a headless X server and its tools, sanitizers and
 # libFuzzer, the desktop-file validators, Qt's private headers (with which the
 # accessibility test switches Qt's accessibility on), a D-Bus session with the

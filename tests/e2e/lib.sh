@@ -29,8 +29,9 @@ GAME_PID=
 GAME_STATUS=
 LAST_PRESS_MS=0
 
-# Screen of the private X server; the game's window is laid out for at least 745 x 498.
-readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
+# Screen of the private X server (a test may set another before sourcing this
+# file); the game's window is laid out for at least 745 x 498.
+readonly SCREEN_WIDTH=${SCREEN_WIDTH:-1024} SCREEN_HEIGHT=${SCREEN_HEIGHT:-768}
 
 # The status panel at the bottom of the client area, the gauge above it (the
 # battlefield is everything above the gauge), the statistics numbers and their
