@@ -1,16 +1,19 @@
 # Shared by play.sh and test.sh: installs missing Debian packages and builds the game.
 
-# Debian packages the game needs to build and run.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-liberation)
+# Debian packages the game needs to build and run. The build configures the
+# tests too, and the accessibility test links Qt's private headers, so those
+# come here rather than with the test tools: without them CMake cannot even
+# configure.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+                fonts-liberation)
 # What the tests need on top: a headless X server and its tools, sanitizers and
-# libFuzzer, the desktop-file validators, Qt's private headers (with which the
-# accessibility test switches Qt's accessibility on), a D-Bus session with the
+# libFuzzer, the desktop-file validators, a D-Bus session with the
 # AT-SPI registry and its Python binding (through which an end-to-end test
 # reads the game as a screen reader does), the Debian package tools (the
 # package's own build dependencies come from debian/control) and debootstrap
 # for the clean-room install.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
-               desktop-file-utils appstream groff-base dpkg-dev file qt6-base-private-dev
+               desktop-file-utils appstream groff-base dpkg-dev file
                dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
 
 # Runs a command as root: directly when root, else through sudo.
