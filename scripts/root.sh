@@ -13,9 +13,10 @@ ensure_packages debootstrap xvfb xauth x11-utils xdotool
 root_started=$(date +%s)
 say() { printf '[%s %4ds] %s\n' "$(basename "$0" .sh)" "$(( $(date +%s) - root_started ))" "$*"; }
 
-# The first Debian mirror apt is set up with, in either source format.
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)
-[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+# The first Debian mirror apt is set up with, in either source format (a
+# machine may have only one of the two, as a debootstrap root does).
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1 || true)
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 
 root=${FRESH_ROOT:-$(mktemp -d /var/tmp/brantek-fresh-root.XXXXXX)}
