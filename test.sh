@@ -10,6 +10,9 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# Configured again, so that tools installed since ./play.sh configured the
+# build (groff for the man page check) are found and their tests registered.
+cmake --preset default >/dev/null
 build_game
 ctest --preset default -j "$(nproc)"
 
