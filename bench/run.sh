@@ -102,8 +102,8 @@ for tool in Xvfb xdpyinfo xdotool; do
         have_x=0
     fi
 done
-# shellcheck source=tests/e2e/xvfb.sh
-source "$repo/tests/e2e/xvfb.sh"
+# shellcheck source=scripts/xvfb.sh
+source "$repo/scripts/xvfb.sh"
 if [ "$have_x" -eq 1 ]; then
     if start_xvfb 1920 1080 "$work/xvfb.log"; then
         pids+=("$XVFB_PID")

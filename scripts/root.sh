@@ -10,6 +10,9 @@
 [ "$(id -u)" -eq 0 ] || { echo "$(basename "$0") needs root: debootstrap, chroot and mounts" >&2; exit 1; }
 ensure_packages debootstrap xvfb xauth x11-utils xdotool
 
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 root_started=$(date +%s)
 say() { printf '[%s %4ds] %s\n' "$(basename "$0" .sh)" "$(( $(date +%s) - root_started ))" "$*"; }
 
@@ -77,15 +80,9 @@ in_root() {
 # Starts an X server on this machine on a free display (sets display) and lets
 # the root see its socket.
 start_display() {
-    local number
-    for number in $(seq 150 199); do
-        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || { display=:$number; break; }
-    done
-    [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    local _
-    for _ in $(seq 1 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+    start_xvfb 1024 768 /dev/null || { echo "no X server would start" >&2; exit 1; }
+    display=$DISPLAY xvfb_pid=$XVFB_PID
+    unset DISPLAY
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 }

@@ -96,9 +96,9 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# Starts Xvfb (xvfb.sh) and Openbox on it.
-# shellcheck source=tests/e2e/xvfb.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+# Starts Xvfb (scripts/xvfb.sh) and Openbox on it.
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 start_display() {
     if ! start_xvfb "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$E2E_TMP/xvfb.log"; then
         cat "$E2E_TMP/xvfb.log" >&2 || true

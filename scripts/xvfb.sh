@@ -1,5 +1,5 @@
-# A private X server, for the end-to-end tests (lib.sh) and the benchmarks
-# (bench/run.sh).
+# A private X server, for the end-to-end tests (tests/e2e/lib.sh), the
+# benchmarks (bench/run.sh) and the fresh roots (scripts/root.sh).
 #
 # start_xvfb WIDTH HEIGHT LOG: starts Xvfb with a screen of WIDTH x HEIGHT on
 # a display number nobody uses (never :0), writing its output to LOG. Sets
