@@ -12,7 +12,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-p
 # reads the game as a screen reader does), the Debian package tools (the
 # package's own build dependencies come from debian/control) and debootstrap
 # for the clean-room install.
-TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
+TEST_PACKAGES=(clang libclang-rt-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
                desktop-file-utils appstream groff-base dpkg-dev file
                dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
 
