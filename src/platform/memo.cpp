@@ -5,8 +5,10 @@
 namespace platform {
 
 namespace {
-// Beside the one pixel the text layout keeps on every side.
-constexpr int innerMargin = 1;
+// A multi-line text box of the classic toolkit lays its text out in a
+// formatting rectangle inside its border, a pixel clear of it at the top and
+// bottom and two pixels at the left and right, and clips the text to it.
+constexpr QMargins formattingMargins{2, 1, 2, 1};
 } // namespace
 
 Memo::Memo(QWidget *parent, const QString &name, QRect geometry, const QString &text)
@@ -21,14 +23,14 @@ Memo::Memo(QWidget *parent, const QString &name, QRect geometry, const QString &
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
-    document()->setDocumentMargin(1);
-    // A multi-line text box of the classic toolkit keeps its text a couple of
-    // pixels clear of its left and right border.
-    setViewportMargins(innerMargin, 0, innerMargin, 0);
-    // Menu-coloured background, as the briefings were designed.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
-    setPalette(colours);
+    // The viewport is the formatting rectangle: it clips what it draws, so
+    // no glyph's edge reaches the margin, whichever rasteriser draws it.
+    document()->setDocumentMargin(0);
+    setViewportMargins(formattingMargins);
+    // Menu-coloured background, as the briefings were designed: the text area
+    // fills with the same palette colour as the margin around it, so the box
+    // stays one shade whatever palette the style polishes it with.
+    viewport()->setBackgroundRole(QPalette::Window);
     setPlainText(text);
 }
 

@@ -124,24 +124,36 @@ private Q_SLOTS:
 
     void memoKeepsItsTextClearOfItsBorder()
     {
-        // A one-pixel border, then two pixels on the left and on the right before the text.
+        // A one-pixel border, then a pixel above and below the text and two on
+        // its left and right. A "j" starting a line reaches left of its origin,
+        // and the long line wraps at the right edge.
         constexpr int border = 1;
-        constexpr int margin = 2;
-        platform::Memo memo(nullptr, QStringLiteral("Memo1"), QRect(0, 0, 120, 40),
-                            QStringLiteral("Wolf\nwide line of text wrapping at its right"));
+        constexpr QMargins margins{2, 1, 2, 1};
+        platform::Memo memo(nullptr, QStringLiteral("Memo1"), QRect(0, 0, 120, 44),
+                            QStringLiteral("Wolf\njedan wide line of text wrapping at its right"));
         memo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&memo));
         const int documentMargin = int(memo.document()->documentMargin());
-        QCOMPARE(memo.viewport()->geometry().left() + documentMargin, border + margin);
-        QCOMPARE(memo.width() - memo.viewport()->geometry().right() - 1 + documentMargin, border + margin);
-        // Nothing of the text lies in the margin.
-        const QImage shot = memo.grab().toImage();
-        const QRgb background = shot.pixel(border, shot.height() / 2);
-        for (int y = border; y < shot.height() - border; ++y) {
-            for (int x = border; x < border + margin; ++x) {
-                QCOMPARE(shot.pixel(x, y), background);
-                QCOMPARE(shot.pixel(shot.width() - 1 - x, y), background);
+        const QRect text = memo.viewport()->geometry().marginsRemoved(
+            QMargins(documentMargin, documentMargin, documentMargin, documentMargin));
+        QCOMPARE(text, memo.rect().marginsRemoved(margins + QMargins(border, border, border, border)));
+
+        // Nothing of the text lies in the margin, and the whole box is one
+        // shade: the one it is drawn in, and any other it is given later.
+        QPalette palette = memo.palette();
+        for (const QColor shade : {palette.color(QPalette::Window), QColor(Qt::yellow)}) {
+            palette.setColor(QPalette::Window, shade);
+            memo.setPalette(palette);
+            const QImage shot = memo.grab().toImage();
+            const QRect inside = shot.rect().marginsRemoved(QMargins(border, border, border, border));
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    if (!text.contains(x, y))
+                        QCOMPARE(QColor(shot.pixel(x, y)), shade);
+                }
             }
+            // The text area's own background, where no glyph is: past the end of "Wolf".
+            QCOMPARE(QColor(shot.pixel(text.right() - 1, text.top())), shade);
         }
     }
 };
