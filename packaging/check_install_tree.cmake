@@ -74,9 +74,5 @@ foreach(path "${prefix}/${command}" "${prefix}/${PICTURES_DIR}")
 endforeach()
 
 # The metainfo's launchable names the installed desktop entry.
-find_program(APPSTREAMCLI appstreamcli REQUIRED)
-execute_process(COMMAND "${APPSTREAMCLI}" validate-tree --no-net --strict "${prefix}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "appstreamcli validate-tree ${prefix} (exit ${result}):\n${output}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/appstream_validate.cmake")
+appstream_validate(validate-tree "${prefix}")
