@@ -4,9 +4,9 @@
   accessibility_tree.py tree TITLE    prints the tree of the window titled TITLE
   accessibility_tree.py focus TITLE   prints the nodes of that window that have the focus
 
-A node is one line, indented two spaces a level: its role, its name in
-quotes, then its value (a progress bar's current value with its range) or
-its text, and the states a player would be told of.
+A node is one line, indented two spaces a level: its role (in the words of
+ROLES below), its name in quotes, then its value (a progress bar's current
+value with its range) or its text, and the states a player would be told of.
 """
 import sys
 import time
@@ -17,6 +17,22 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 TIMEOUT_S = 10
+
+# The roles the game's windows have, compared as AT-SPI's role values: the
+# library's own wording of a role changes between releases (AT-SPI 2.56 calls
+# a push button a "button"), the value does not.
+ROLES = {
+    Atspi.Role.DIALOG: "dialog",
+    Atspi.Role.FILLER: "filler",
+    Atspi.Role.FRAME: "frame",
+    Atspi.Role.LABEL: "label",
+    Atspi.Role.MENU_BAR: "menu bar",
+    Atspi.Role.MENU_ITEM: "menu item",
+    Atspi.Role.PANEL: "panel",
+    Atspi.Role.PROGRESS_BAR: "progress bar",
+    Atspi.Role.PUSH_BUTTON: "push button",
+    Atspi.Role.TEXT: "text",
+}
 
 
 def has_state(node, state):
@@ -38,13 +54,16 @@ def find_window(title):
 
 
 def describe(node):
-    line = f'{node.get_role_name()} "{node.get_name()}"'
+    role = node.get_role()
+    line = f'{ROLES.get(role, f"role {int(role)}")} "{node.get_name()}"'
+    # Through each interface by name: newer bindings give Accessible a
+    # get_text() of its own that hides the Text interface's.
     interfaces = node.get_interfaces()
     if "Value" in interfaces:
-        line += (f" value={node.get_current_value():g}"
-                 f" [{node.get_minimum_value():g}..{node.get_maximum_value():g}]")
-    elif "Text" in interfaces and node.get_character_count() > 0:
-        content = node.get_text(0, node.get_character_count())
+        line += (f" value={Atspi.Value.get_current_value(node):g}"
+                 f" [{Atspi.Value.get_minimum_value(node):g}..{Atspi.Value.get_maximum_value(node):g}]")
+    elif "Text" in interfaces and Atspi.Text.get_character_count(node) > 0:
+        content = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
         line += " text=" + repr(content).replace("\\n", " | ")
     states = []
     if not has_state(node, Atspi.StateType.ENABLED):
