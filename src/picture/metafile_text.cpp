@@ -220,6 +220,9 @@ void Player::operator()(const Text &step)
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
+    // Metafile text is set without kerning, as the system that recorded it
+    // sets it, and so the same width under every text shaper.
+    font.setKerning(false);
     const QFontMetricsF metrics(font);
 
     double stretch = 1;

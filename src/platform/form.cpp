@@ -20,6 +20,10 @@ QFont designFont()
 {
     QFont font(picture::designFace);
     font.setPixelSize(11);
+    // The classic toolkit sets text without kerning; so do we, which also
+    // keeps every text the same width whatever kerning pairs the machine's
+    // text shaper applies (Debian 13's kerns "11", Debian 12's does not).
+    font.setKerning(false);
     return font;
 }
 
