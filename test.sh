@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the game's unit, widget and
 # end-to-end tests, the packaging checks, the Debian packages (built and
-# checked by lintian, then installed, started and purged in a fresh Debian 12
-# root), then the picture readers under AddressSanitizer and UBSan over the
-# test corpora and the kept files, each within a bound of time and memory, and
-# each fuzzer for a bounded time.
+# checked by lintian, then installed, started and purged in a fresh root of
+# this machine's Debian release), then the picture readers under
+# AddressSanitizer and UBSan over the test corpora and the kept files, each
+# within a bound of time and memory, and each fuzzer for a bounded time
+# (FUZZ_SECONDS=0: none).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -33,7 +34,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 ctest --preset fuzz
 
 # Each fuzzer runs for FUZZ_SECONDS (60 by default; FUZZ_SECONDS=600 for a
-# long session), with its format's dictionary. An input slower than 3 s, a
+# long session; 0 for none), with its format's dictionary. An input slower than 3 s, a
 # single allocation over 768 MB or a process over 1.5 GB is a failure: the
 # largest pictures the readers accept take about 1.5 s and 350 MB here. What
 # the fuzzers learn is kept between runs in FUZZ_CORPUS (outside the
@@ -42,6 +43,7 @@ fuzz_seconds=${FUZZ_SECONDS:-60}
 fuzz_corpus=${FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/brantek2000/fuzz}
 declare -A seeds=([bitmap]="../shared/corpora/bmp" [icon]="../shared/corpora/ico"
                   [metafile]="../shared/corpora/wmf ../shared/corpora/emf")
+[ "$fuzz_seconds" -gt 0 ] || { echo "All tests passed; the fuzzers did not run (FUZZ_SECONDS=0)."; exit 0; }
 for format in bitmap icon metafile; do
     inputs=()
     for seed in ${seeds[$format]}; do

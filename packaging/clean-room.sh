@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Clean-room install test of the Debian packages that packaging/build-deb.sh
-# built: in a fresh minimal Debian 12 root, apt installs them with every
-# dependency from the mirror; an ordinary user types the command from the
-# home folder, under an X server with a window manager, and the main window
-# must map with no error box (the game found its pictures); the mission 18
-# briefing must show its whole text in the box, drawn pixel for pixel as on
-# this machine (briefing-fit, built with the game, run in both places); F12
-# ends the game with exit code 0. Then apt purges the packages, and none of
-# their files may be left. Prints how long each step took.
+# built: in a fresh minimal root of this machine's Debian release (the one they
+# were built for), apt installs them with every dependency from the mirror; an
+# ordinary user types the command from the home folder, under an X server with
+# a window manager, and the main window must map with no error box (the game
+# found its pictures); the mission 18 briefing must show its whole text in the
+# box, drawn pixel for pixel as on this machine (briefing-fit, built with the
+# game, run in both places); F12 ends the game with exit code 0. Then apt
+# purges the packages, and none of their files may be left. Prints how long
+# each step took.
 #
 # Needs root (debootstrap, chroot, mounts); FRESH_ROOT and KEEP_ROOT as in
 # scripts/root.sh. A failure leaves a screenshot and the game's output in
@@ -35,6 +36,7 @@ fail() {
     exit 1
 }
 
+choose_release
 make_root
 in_root apt-get update -q >/dev/null
 packages=/var/tmp/packages

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Proves the README's two commands on a fresh Debian 12 machine. Makes a minimal
-# Debian 12 root with debootstrap (from the mirror this machine's apt uses),
-# adds git and nothing else, clones the committed state of this repository into
-# it with the test corpora beside it, then runs ./play.sh there until the main
-# window maps on an X server of this machine, and ./test.sh.
+# Proves the README's two commands on a fresh Debian machine of one release.
+# Makes a minimal root of that release with debootstrap (from the mirror this
+# machine's apt uses), adds git and nothing else, clones the committed state of
+# this repository into it with the test corpora beside it, then runs ./play.sh
+# there until the main window maps on an X server of this machine, and
+# ./test.sh (without it with PLAY_ONLY=1).
 #
+# Usage: scripts/fresh-root.sh [bookworm|trixie|forky|testing]  (default: this machine's release)
 # Needs root (debootstrap, chroot, mounts). FRESH_ROOT=DIR builds the root in
 # DIR (default: a new folder under /var/tmp); KEEP_ROOT=1 keeps it afterwards.
 # FUZZ_SECONDS passes through to ./test.sh.
@@ -14,6 +16,7 @@ source scripts/common.sh
 
 [ -d ../shared/corpora ] || { echo "the test corpora are missing: ../shared/corpora" >&2; exit 1; }
 source scripts/root.sh
+choose_release "${1:-}"
 make_root
 
 say "apt-get install git"
@@ -44,10 +47,47 @@ say "the main window \"Brantek 2000\" is mapped ($(DISPLAY=$display xwininfo -id
 stop_root_processes
 wait "$play_pid" 2>/dev/null || true
 
+# Every window of the game drawn in the root and here: no release's Qt, style
+# or text shaper may change a colour, a frame, a metric or a font. Only the
+# antialiasing of the glyphs is the rasteriser's (FreeType's) and may differ by
+# a shade, so a pixel counts as different beyond a fifth of the full scale.
+if [ -x build/packaging/window-grabs ] && [ -d build/data ]; then
+    say "every window drawn in the root and on this machine ($(. /etc/os-release && echo "$VERSION_CODENAME"))"
+    ensure_packages imagemagick
+    in_root bash -c 'cd /work/main/build/data && QT_QPA_PLATFORM=offscreen ../packaging/window-grabs /var/tmp/windows' \
+        >/dev/null 2>"$root/window-grabs.log" || { cat "$root/window-grabs.log" >&2; exit 1; }
+    here=$(mktemp -d)
+    (cd build/data && QT_QPA_PLATFORM=offscreen ../packaging/window-grabs "$here") >/dev/null 2>&1
+    differing=()
+    for picture in "$here"/*.png; do
+        name=$(basename "$picture" .png)
+        there="$root/var/tmp/windows/$name.png"
+        if [ ! -f "$there" ] || [ "$(identify -format %wx%h "$picture")" != "$(identify -format %wx%h "$there")" ]; then
+            differing+=("$name (size)")
+        elif ! apart=$(compare -metric AE -fuzz 20% "$picture" "$there" null: 2>&1); then
+            differing+=("$name ($apart pixels)")
+        fi
+    done
+    if [ ${#differing[@]} -gt 0 ]; then
+        cp -r "$root/var/tmp/windows" "$here/$release"
+        echo "FAIL: drawn differently in the $release root: ${differing[*]} (pictures in $here)" >&2
+        exit 1
+    fi
+    say "  the $(ls "$here" | wc -l) windows are drawn alike, but for the glyphs' antialiasing"
+    rm -rf "$here"
+else
+    say "no build on this machine to compare the windows with (./play.sh here makes one)"
+fi
+
+if [ "${PLAY_ONLY:-0}" = 1 ]; then
+    say "./play.sh passed in a fresh $release root"
+    exit 0
+fi
+
 say "./test.sh"
 if ! in_root env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash -c 'cd /work/main && ./test.sh' 2>&1 \
         | tee "$root/test.log" | tail -n 40; then
     echo "FAIL: ./test.sh failed in the fresh root" >&2
     exit 1
 fi
-say "both commands passed in a fresh Debian 12 root"
+say "both commands passed in a fresh $release root"

@@ -1,11 +1,13 @@
-# Shared by the scripts that prove something in a fresh minimal Debian 12 root
-# (fresh-root.sh, packaging/clean-room.sh): the root made with debootstrap from
-# the mirror this machine's apt uses, its mounts, running commands in it, an X
-# server of this machine that the root sees, and cleaning all of it up.
-# Source it after scripts/common.sh; it sets a trap on EXIT.
+# Shared by the scripts that prove something in a fresh minimal Debian root
+# (fresh-root.sh, packaging/clean-room.sh): the release it is made of, the root
+# made with debootstrap from the mirror this machine's apt uses, its mounts,
+# running commands in it, an X server of this machine that the root sees, and
+# cleaning all of it up. Source it after scripts/common.sh; it sets a trap on
+# EXIT.
 #
 # FRESH_ROOT=DIR builds the root in DIR (default: a new folder under /var/tmp);
-# KEEP_ROOT=1 keeps it afterwards.
+# KEEP_ROOT=1 keeps it afterwards. The packages every root downloads are kept
+# in /var/cache/brantek2000-roots/RELEASE, which roots made inside a root share.
 
 [ "$(id -u)" -eq 0 ] || { echo "$(basename "$0") needs root: debootstrap, chroot and mounts" >&2; exit 1; }
 ensure_packages debootstrap xvfb xauth x11-utils xdotool
@@ -22,6 +24,8 @@ mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2
 [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $0 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 
+# The packages the roots download, one folder per release.
+package_cache=/var/cache/brantek2000-roots
 root=${FRESH_ROOT:-$(mktemp -d /var/tmp/brantek-fresh-root.XXXXXX)}
 display=
 xvfb_pid=
@@ -44,7 +48,7 @@ cleanup_root() {
         [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     done
     stop_root_processes
-    for mount_point in tmp/.X11-unix dev/pts dev sys proc; do
+    for mount_point in var/cache/apt/archives "${package_cache#/}" tmp/.X11-unix dev/pts dev sys proc; do
         mountpoint -q "$root/$mount_point" && umount -l "$root/$mount_point"
     done
     if [ "${KEEP_ROOT:-0}" = 1 ]; then
@@ -55,20 +59,50 @@ cleanup_root() {
 }
 trap cleanup_root EXIT
 
-# A minimal Debian 12 root with proc, sys and dev mounted and this machine's
-# name resolution.
+# choose_release [NAME]: sets release to the Debian release a root is made of:
+# bookworm (12), trixie (13) or forky (testing, also called so); without NAME,
+# this machine's own. Stops with one line on a name it does not know.
+choose_release() {
+    local name=${1:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
+    case $name in
+        bookworm|trixie|forky) release=$name ;;
+        testing) release=forky ;;
+        *) echo "$(basename "$0"): unknown Debian release '${name}': bookworm, trixie or forky (testing)" >&2
+           exit 2 ;;
+    esac
+}
+
+# A minimal root of the chosen release with proc, sys and dev mounted, this
+# machine's name resolution and the shared package cache.
 make_root() {
-    say "debootstrap (minbase, bookworm) from $mirror into $root"
-    debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
-        || { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
+    local cache=$package_cache script=$release
+    # Debootstrap has no script of testing's name before it is released; sid's serves.
+    [ "$release" != forky ] || script=sid
+    mkdir -p "$cache/$release"
+    say "debootstrap (minbase, $release) from $mirror into $root"
+    if ! debootstrap --variant=minbase --cache-dir="$cache/$release" "$release" "$root" "$mirror" \
+            "/usr/share/debootstrap/scripts/$script" >"$root.debootstrap.log" 2>&1; then
+        echo "$(basename "$0"): no $release root from $mirror: $(grep -m 1 '^E: ' "$root.debootstrap.log" \
+            || tail -n 1 "$root.debootstrap.log")" >&2
+        rm -f "$root.debootstrap.log"
+        exit 1
+    fi
     rm -f "$root.debootstrap.log"
     # mktemp made the folder for root alone; a root's top is open to every user.
     chmod 755 "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    if [ "$release" = forky ]; then
+        # A mirror's testing may serve a release file past its expiry date,
+        # which apt refuses by default.
+        echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/90testing-expiry"
+    fi
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
+    mkdir -p "$root$cache"
+    mount --bind "$cache" "$root$cache"
+    mount --bind "$cache/$release" "$root/var/cache/apt/archives"
 }
 
 # Runs a command in the root as root, with a clean environment.
