@@ -49,9 +49,9 @@ for deb in "$out"/*.deb; do
         "$(dpkg-deb -f "$deb" Installed-Size)"
 done
 
-# The one warning accepted, as lintian words it, and why. Lintian overrides
-# cannot carry it: Debian 12's lintian does not know the tag and refuses an
-# override of it.
+# The warnings accepted, as lintian words them, and why. Each comes from one
+# release's lintian only: an override of it would be unknown to, or unused by,
+# the other's.
 accepted_warnings=(
     # AppStream 1.0 (Debian 13) asks every component for a web page, and the
     # game has none; the test install_tree runs the same validation strictly
