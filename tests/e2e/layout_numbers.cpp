@@ -29,9 +29,10 @@ int main(int argc, char *argv[])
              .arg(form.Label9->y())
              .arg(form.Label10->y())
              .arg(form.Label13->y()));
-    line(QStringLiteral("LABEL_FONT_FAMILY='%1' LABEL_FONT_PIXELS=%2")
+    line(QStringLiteral("LABEL_FONT_FAMILY='%1' LABEL_FONT_PIXELS=%2 LABEL_FONT_KERNING=%3")
              .arg(form.Label9->font().family())
-             .arg(form.Label9->font().pixelSize()));
+             .arg(form.Label9->font().pixelSize())
+             .arg(int(form.Label9->font().kerning())));
     // Target slots: a row of them at SLOT_LEFT + SLOT_PITCH c in the client area.
     line(QStringLiteral("SLOT_WIDTH=%1 SLOT_LEFT=%2 SLOT_PITCH=%3")
              .arg(first.width())

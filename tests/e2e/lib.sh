@@ -36,12 +36,12 @@ readonly SCREEN_WIDTH=${SCREEN_WIDTH:-1024} SCREEN_HEIGHT=${SCREEN_HEIGHT:-768}
 # The status panel at the bottom of the client area, the gauge above it (the
 # battlefield is everything above the gauge), the statistics numbers and their
 # font, and the target slots: PANEL_HEIGHT, GAUGE_HEIGHT, LABEL_LEFT,
-# LABEL_TOP, LABEL_FONT_FAMILY, LABEL_FONT_PIXELS, SLOT_WIDTH, SLOT_LEFT,
-# SLOT_PITCH, MISSION_TEXTS_RIGHT and STATISTICS_LEFT.
+# LABEL_TOP, LABEL_FONT_FAMILY, LABEL_FONT_PIXELS, LABEL_FONT_KERNING,
+# SLOT_WIDTH, SLOT_LEFT, SLOT_PITCH, MISSION_TEXTS_RIGHT and STATISTICS_LEFT.
 # shellcheck source=/dev/null
 source "$E2E_LAYOUT"
 # screen_probe reads the statistics in their font.
-export LABEL_FONT_FAMILY LABEL_FONT_PIXELS
+export LABEL_FONT_FAMILY LABEL_FONT_PIXELS LABEL_FONT_KERNING
 # Qt's double-click time is 400 ms; presses further apart than this never pair up.
 readonly DOUBLE_CLICK_GAP_MS=550
 

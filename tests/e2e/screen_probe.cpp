@@ -8,7 +8,8 @@
 //   screen_probe number X Y W H [MAX]
 //       Reads the number (0 to MAX, 999 by default) that a status panel label
 //       shows in the region: black on the panel, in the labels' font, named by
-//       LABEL_FONT_FAMILY and LABEL_FONT_PIXELS (the build's layout numbers).
+//       LABEL_FONT_FAMILY, LABEL_FONT_PIXELS and LABEL_FONT_KERNING (the
+//       build's layout numbers).
 //       Prints it; fails when no number fits.
 //   screen_probe text X Y W H TEXT
 //       Succeeds when TEXT, drawn in the default dialog font, stands in the
@@ -128,6 +129,7 @@ QFont labelFont()
 {
     QFont font(qEnvironmentVariable("LABEL_FONT_FAMILY"));
     font.setPixelSize(qEnvironmentVariableIntValue("LABEL_FONT_PIXELS"));
+    font.setKerning(qEnvironmentVariableIntValue("LABEL_FONT_KERNING") != 0);
     return font;
 }
 
