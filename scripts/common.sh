@@ -1,5 +1,8 @@
 # Shared by play.sh and test.sh: installs missing Debian packages and builds the game.
 
+# Every name below exists in Debian 12, 13 and testing alike (unversioned
+# where Debian offers one, as libclang-rt-dev): no list depends on the release.
+#
 # Debian packages the game needs to build and run. The build configures the
 # tests too, and the accessibility test links Qt's private headers, so those
 # come here rather than with the test tools: without them CMake cannot even
