@@ -741,7 +741,7 @@ void TestMetafile::textIsDrawnWhereItStands_data()
 
     // A font 400 units high (character height), "HH" from (100, 100) down.
     const auto font = [](Wmf &w) -> Wmf & {
-        return w.record(fn::createFontIndirect, {-400, 0, 0, 0, 400, 0, 0, 0, 0}, "Sans\0\0\0\0"_qba).select(0);
+        return w.record(fn::createFontIndirect, {-400, 0, 0, 0, 400, 0, 0, 0, 0}, "Sans\0\0\0\0"_ba).select(0);
     };
     Wmf textOut;
     font(textOut.window(0, 0, 1000, 1000)).record(fn::setBkMode, {1}).record(fn::textOut, {2, 0x4848, 100, 100});
@@ -796,8 +796,8 @@ void TestMetafile::missingFacesAreDrawnInTheDesignFace_data()
     QTest::addColumn<int>("charSet");
 
     // A symbol face no Linux system has, with a character set of its own.
-    QTest::newRow("Euclid Symbol, default character set") << "Euclid Symbol"_qba << 1;
-    QTest::newRow("missing face, symbol character set") << "No Such Face"_qba << 2;
+    QTest::newRow("Euclid Symbol, default character set") << "Euclid Symbol"_ba << 1;
+    QTest::newRow("missing face, symbol character set") << "No Such Face"_ba << 2;
     QTest::newRow("no face named") << QByteArray() << 0;
 }
 
