@@ -66,6 +66,9 @@ private Q_SLOTS:
 
     void mainWindowIsTheApplicationFrame()
     {
+        // Read as a screen reader reads it: shown, as start-up shows it (Qt 6.11
+        // names no hidden window).
+        Form1->show();
         QAccessibleInterface *window = accessible(Form1);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Brantek 2000"));
