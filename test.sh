@@ -34,11 +34,11 @@ cmake --build --preset fuzz -j "$(nproc)"
 ctest --preset fuzz
 
 # Each fuzzer runs for FUZZ_SECONDS (60 by default; FUZZ_SECONDS=600 for a
-# long session; 0 for none), with its format's dictionary. An input slower than 3 s, a
-# single allocation over 768 MB or a process over 1.5 GB is a failure: the
-# largest pictures the readers accept take about 1.5 s and 350 MB here. What
-# the fuzzers learn is kept between runs in FUZZ_CORPUS (outside the
-# repository), so a later run starts where the last one ended.
+# long session; 0 for none), with its format's dictionary. An input slower
+# than 3 s, a single allocation over 768 MB or a process over 1.5 GB is a
+# failure: the largest pictures the readers accept take about 1.5 s and 350 MB
+# here. What the fuzzers learn is kept between runs in FUZZ_CORPUS (outside
+# the repository), so a later run starts where the last one ended.
 fuzz_seconds=${FUZZ_SECONDS:-60}
 fuzz_corpus=${FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/brantek2000/fuzz}
 declare -A seeds=([bitmap]="../shared/corpora/bmp" [icon]="../shared/corpora/ico"

@@ -34,7 +34,6 @@ int main(int argc, char *argv[])
         windows.push_back(window.get());
     windows.push_back(&help);
 
-    int written = 0;
     for (platform::Form *window : windows) {
         window->show();
         QApplication::processEvents();
@@ -44,8 +43,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         window->hide();
-        ++written;
     }
-    QTextStream(stdout) << written << " windows drawn into " << out.path() << Qt::endl;
+    QTextStream(stdout) << windows.size() << " windows drawn into " << out.path() << Qt::endl;
     return 0;
 }

@@ -19,6 +19,11 @@ TEST_PACKAGES=(clang libclang-rt-dev xvfb xauth xdotool x11-utils openbox wmctrl
                desktop-file-utils appstream groff-base dpkg-dev file
                dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
 
+# This machine's Debian release by its code name (bookworm, trixie, ...).
+machine_release() {
+    (. /etc/os-release && echo "${VERSION_CODENAME:-}")
+}
+
 # Runs a command as root: directly when root, else through sudo.
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

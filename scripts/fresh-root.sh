@@ -52,7 +52,7 @@ wait "$play_pid" 2>/dev/null || true
 # antialiasing of the glyphs is the rasteriser's (FreeType's) and may differ by
 # a shade, so a pixel counts as different beyond a fifth of the full scale.
 if [ -x build/packaging/window-grabs ] && [ -d build/data ]; then
-    say "every window drawn in the root and on this machine ($(. /etc/os-release && echo "$VERSION_CODENAME"))"
+    say "every window drawn in the root and on this machine ($(machine_release))"
     ensure_packages imagemagick
     in_root bash -c 'cd /work/main/build/data && QT_QPA_PLATFORM=offscreen ../packaging/window-grabs /var/tmp/windows' \
         >/dev/null 2>"$root/window-grabs.log" || { cat "$root/window-grabs.log" >&2; exit 1; }

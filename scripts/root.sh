@@ -63,7 +63,7 @@ trap cleanup_root EXIT
 # bookworm (12), trixie (13) or forky (testing, also called so); without NAME,
 # this machine's own. Stops with one line on a name it does not know.
 choose_release() {
-    local name=${1:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
+    local name=${1:-$(machine_release)}
     case $name in
         bookworm|trixie|forky) release=$name ;;
         testing) release=forky ;;
@@ -75,12 +75,12 @@ choose_release() {
 # A minimal root of the chosen release with proc, sys and dev mounted, this
 # machine's name resolution and the shared package cache.
 make_root() {
-    local cache=$package_cache script=$release
+    local script=$release
     # Debootstrap has no script of testing's name before it is released; sid's serves.
     [ "$release" != forky ] || script=sid
-    mkdir -p "$cache/$release"
+    mkdir -p "$package_cache/$release"
     say "debootstrap (minbase, $release) from $mirror into $root"
-    if ! debootstrap --variant=minbase --cache-dir="$cache/$release" "$release" "$root" "$mirror" \
+    if ! debootstrap --variant=minbase --cache-dir="$package_cache/$release" "$release" "$root" "$mirror" \
             "/usr/share/debootstrap/scripts/$script" >"$root.debootstrap.log" 2>&1; then
         echo "$(basename "$0"): no $release root from $mirror: $(grep -m 1 '^E: ' "$root.debootstrap.log" \
             || tail -n 1 "$root.debootstrap.log")" >&2
@@ -100,9 +100,9 @@ make_root() {
     mount -t sysfs sysfs "$root/sys"
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
-    mkdir -p "$root$cache"
-    mount --bind "$cache" "$root$cache"
-    mount --bind "$cache/$release" "$root/var/cache/apt/archives"
+    mkdir -p "$root$package_cache"
+    mount --bind "$package_cache" "$root$package_cache"
+    mount --bind "$package_cache/$release" "$root/var/cache/apt/archives"
 }
 
 # Runs a command in the root as root, with a clean environment.
