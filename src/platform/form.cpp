@@ -70,6 +70,12 @@ ModalResult Form::showModal()
         if (QWindow *handle = windowHandle())
             handle->setTransientParent(theMainForm->windowHandle());
     }
+    // Not the focus Qt remembers from the last showing: the player may have
+    // left it in the text box and used the close box, and a window system
+    // that activates the window just after it closed (X11 may, when the game
+    // is slow to answer) has Qt move it on to the next control.
+    if (QWidget *first = firstTabControl())
+        first->setFocus(Qt::TabFocusReason);
     setWindowModality(Qt::ApplicationModal);
     exec();
     return m_modalResult;
@@ -124,14 +130,18 @@ void Form::setMainForm(Form *form)
 // finds enabled, and with it the default-button role.
 void Form::showEvent(QShowEvent *event)
 {
-    if (!focusWidget()) {
-        bool controlCanTakeFocus = false;
-        for (QWidget *w = nextInFocusChain(); w != this && !controlCanTakeFocus; w = w->nextInFocusChain())
-            controlCanTakeFocus = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this);
-        if (!controlCanTakeFocus)
-            setFocus(Qt::ActiveWindowFocusReason);
-    }
+    if (!focusWidget() && !firstTabControl())
+        setFocus(Qt::ActiveWindowFocusReason);
     QDialog::showEvent(event);
+}
+
+QWidget *Form::firstTabControl() const
+{
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
 }
 
 bool Form::focusNextPrevChild(bool next)

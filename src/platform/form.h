@@ -39,7 +39,8 @@ public:
     void setBorderIcons(BorderIcons icons);
 
     // Shows the window modally and returns when it has closed. Every other
-    // window takes no input meanwhile.
+    // window takes no input meanwhile. Each showing opens with the focus on
+    // the first control in the tab order, as the first did.
     ModalResult showModal();
     ModalResult modalResult() const { return m_modalResult; }
 
@@ -63,6 +64,7 @@ protected:
 
 private:
     void placeForFirstShowing();
+    QWidget *firstTabControl() const;
 
     BorderIcons m_borderIcons{BorderIcon::SystemMenu, BorderIcon::Minimize, BorderIcon::Maximize};
     ModalResult m_modalResult{ModalResult::None};

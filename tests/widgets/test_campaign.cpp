@@ -15,6 +15,7 @@
 #include "game_test.h"
 
 #include <QScrollBar>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -47,6 +48,18 @@ void reachBriefingOf(int mission, uint32_t interval)
     Victories = mission - 1;
     Form1->Label11->setCaption(QStringLiteral("old"));
     Form1->Label13->setCaption(QStringLiteral("60"));
+}
+
+// The window system's word that `window` is now the active one. Newer Qt
+// calls this handleFocusWindowChanged, older Qt handleWindowActivated.
+template<typename Interface = QWindowSystemInterface>
+void activateAsTheWindowSystemDoes(QWindow *window)
+{
+    using Now = typename Interface::SynchronousDelivery;
+    if constexpr (requires { Interface::template handleFocusWindowChanged<Now>(window, Qt::ActiveWindowFocusReason); })
+        Interface::template handleFocusWindowChanged<Now>(window, Qt::ActiveWindowFocusReason);
+    else
+        Interface::template handleWindowActivated<Now>(window, Qt::ActiveWindowFocusReason);
 }
 
 } // namespace
@@ -244,6 +257,54 @@ private Q_SLOTS:
         briefing(2)->showModal();
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 2: Kontraudar"));
         QCOMPARE(Form1->Label11->text(), QStringLiteral("950"));
+    }
+
+    // Whatever happened to a dialog since it last closed, its next showing
+    // opens with its button holding the focus, so Enter presses it: after
+    // the player left the focus in the text box and closed the dialog by its
+    // close box, and after the window system activated the hidden window
+    // (X11 does when the game is slow to answer, and Qt then moves the
+    // remembered focus on to the text box).
+    void everyShowingOpensOnItsButton_data()
+    {
+        QTest::addColumn<int>("index"); // 1 to 24 missions, 25 victory, 26 defeat
+        QTest::addColumn<bool>("closedFromTheTextBox");
+        QTest::newRow("Misija 1, closed from the text box") << 1 << true;
+        QTest::newRow("Misija 1, activated while hidden") << 1 << false;
+        QTest::newRow("Pobeda, closed from the text box") << 25 << true;
+        QTest::newRow("Poraz, activated while hidden") << 26 << false;
+    }
+    void everyShowingOpensOnItsButton()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, closedFromTheTextBox);
+        platform::Form *dialog = index <= 24 ? briefingForm(index) : index == 25 ? Form26 : Form27;
+        QWidget *button = dialog->findChild<QWidget *>(QStringLiteral("BitBtn1"));
+        QWidget *memo = dialog->findChild<QWidget *>(QStringLiteral("Memo1"));
+        m_game->script.queue([&](QWidget *shown) {
+            QCOMPARE(shown->focusWidget(), button);
+            if (closedFromTheTextBox) {
+                QTest::keyClick(shown, Qt::Key_Tab);
+                QCOMPARE(shown->focusWidget(), memo);
+                shown->close();
+            } else {
+                test::ModalScript::pressButton(shown);
+            }
+        });
+        dialog->showModal();
+        QVERIFY(!dialog->isVisible());
+        if (!closedFromTheTextBox) {
+            activateAsTheWindowSystemDoes(dialog->windowHandle());
+            QCOMPARE(dialog->focusWidget(), memo); // what Qt does with the hidden window
+        }
+        QWidget *focusAtOpening = nullptr;
+        m_game->script.queue([&](QWidget *shown) {
+            focusAtOpening = QApplication::focusWidget();
+            QTest::keyClick(shown, Qt::Key_Return);
+        });
+        dialog->showModal();
+        QCOMPARE(focusAtOpening, button);
+        QVERIFY(!dialog->isVisible()); // Enter pressed the button
     }
 
     void endings_data()
