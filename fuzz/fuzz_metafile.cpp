@@ -10,13 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-// Fontconfig keeps memory it no longer points to once a font has been
-// looked up; that is the system's, not the player's.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Text needs fonts, and fonts need a GUI application; no window is shown.

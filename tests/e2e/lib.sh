@@ -57,6 +57,11 @@ log() {
 
 fail() {
     log "FAIL: $*"
+    # What the game printed: Qt's warnings, and in the sanitized build the report that stopped it.
+    if [ -s "$E2E_TMP/game.log" ]; then
+        log "the game's output (last 100 lines):"
+        tail -n 100 "$E2E_TMP/game.log" >&2
+    fi
     if [ -n "${DISPLAY:-}" ]; then
         log "windows on screen:"
         wmctrl -l >&2 || true

@@ -40,4 +40,12 @@ inline QList<QAccessibleEvent *> announcements(QObject *object, QAccessible::Eve
     return found;
 }
 
+// Forgets every announcement so far. Qt's list owns copies of them, which its
+// own clearEvents() drops without deleting.
+inline void forgetAnnouncements()
+{
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 } // namespace test

@@ -60,9 +60,13 @@ private Q_SLOTS:
     {
         platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
         m_game = std::make_unique<test::Game>();
-        QTestAccessibility::clearEvents();
+        test::forgetAnnouncements();
     }
-    void cleanup() { m_game.reset(); }
+    void cleanup()
+    {
+        m_game.reset();
+        test::forgetAnnouncements();
+    }
 
     void mainWindowIsTheApplicationFrame()
     {
@@ -184,7 +188,7 @@ private Q_SLOTS:
         const QList<int> expectedTicks{15, 29, 44, 58};
         Form1->Nova1Click();
         Form1->BitBtn1Click();
-        QTestAccessibility::clearEvents();
+        test::forgetAnnouncements();
         QList<int> ticks;
         for (int tick = 1; tick <= rules::battleLength; ++tick) {
             const auto before = announcedValues(Form1->Gauge1).size();
@@ -197,7 +201,7 @@ private Q_SLOTS:
         // Each clock tick changes the hours the panel shows, and says so once.
         QCOMPARE(test::announcements(Form1->Label13, QAccessible::NameChanged).size(), rules::battleLength);
         // "Nova" empties the gauge only after a lost campaign; here it shows 4% and drops to 0%.
-        QTestAccessibility::clearEvents();
+        test::forgetAnnouncements();
         Form1->Gauge1->setProgress(0);
         QCOMPARE(announcedValues(Form1->Gauge1), QList<int>{0});
     }
@@ -205,7 +209,7 @@ private Q_SLOTS:
     void unchangedTextsAreNotAnnounced()
     {
         Form1->Nova1Click();
-        QTestAccessibility::clearEvents();
+        test::forgetAnnouncements();
         // "Napad" writes "0" and the interval over the same texts.
         Form1->BitBtn1Click();
         QCOMPARE(Form1->Label13->text(), QStringLiteral("0"));
@@ -223,14 +227,14 @@ private Q_SLOTS:
     {
         Form1->show();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTestAccessibility::clearEvents();
+        test::forgetAnnouncements();
         QTest::keyClick(Form1->windowHandle(), Qt::Key_F10);
         const auto onMenu = test::announcements(Form1->MainMenu1, QAccessible::Focus);
         QCOMPARE(onMenu.size(), 1);
         QAccessibleInterface *item = onMenu.first()->accessibleInterface();
         QCOMPARE(item->role(), QAccessible::MenuItem);
         QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Igra"));
-        QTestAccessibility::clearEvents();
+        test::forgetAnnouncements();
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Escape);
         QCOMPARE(test::announcements(Form1, QAccessible::Focus).size(), 1);
         Form1->hide();

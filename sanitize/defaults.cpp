@@ -1,0 +1,24 @@
+// Built into every executable of the sanitized builds (the sanitize and fuzz
+// presets), so that the game started by hand is as strict and as quiet as
+// its tests: the sanitizers' runtime asks for these at start-up.
+
+// Memory the system's libraries keep for the whole process, or free in a way
+// LeakSanitizer cannot follow. A leak with one of these in its stack is theirs;
+// every other leak is ours and fails the run.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return
+        // Fontconfig keeps its configuration and the fonts it has matched
+        // until the process ends, without a pointer LeakSanitizer can see.
+        "leak:libfontconfig.so\n"
+        // The D-Bus client library keeps a connection's buffers until it is
+        // shut down, which Qt's accessibility bridge never asks of it.
+        "leak:libdbus-1.so\n";
+}
+
+// Undefined behaviour stops the program (the build does not let UBSan go
+// on); with its stack, the report says where.
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
