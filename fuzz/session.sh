@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Fuzzes the picture readers, each from the repository's corpus
+# (fuzz/corpus/<reader>/) and the test corpora.
+#
+#   fuzz/session.sh SECONDS [READER...]          what it finds is thrown away
+#   fuzz/session.sh --keep SECONDS [READER...]   merged into fuzz/corpus/<reader>/
+#
+# ./test.sh runs the first form for a minute a reader. The second is a long
+# session: libFuzzer's -merge=1 keeps the smallest set of files, old and new,
+# that reaches all the code the corpus and the session reached, and the kept
+# corpus is committed. READER is bitmap, icon or metafile (default: all three).
+#
+# An input slower than 3 s, a single allocation over 768 MB or a process over
+# 1.5 GB is a failure: the largest pictures the readers accept take about 1.5 s
+# and 350 MB in this build. The input that failed is kept; add it by name to
+# tests/fixtures/<reader>/ once it is fixed. New inputs stay within 16 kB (the
+# seeds are cut there too), which is room for every kind of picture header,
+# palette and a few rows, and keeps the corpus small enough for the repository.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+keep=false
+if [ "${1:-}" = --keep ]; then
+    keep=true
+    shift
+fi
+seconds=${1:?usage: fuzz/session.sh [--keep] SECONDS [READER...]}
+shift
+readers=("$@")
+[ ${#readers[@]} -gt 0 ] || readers=(bitmap icon metafile)
+
+corpora=../shared/corpora
+declare -A seeds=([bitmap]="$corpora/bmp" [icon]="$corpora/ico" [metafile]="$corpora/wmf $corpora/emf")
+limits=(-timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=768 -max_len=16384)
+# The kept corpus stays small enough to live in the repository.
+kept_limit_kb=2048
+
+for reader in "${readers[@]}"; do
+    [ -n "${seeds[$reader]:-}" ] || { echo "no such reader: $reader (bitmap, icon or metafile)" >&2; exit 2; }
+done
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+    cmake --preset fuzz
+fi
+cmake --build --preset fuzz -j "$(nproc)"
+
+for reader in "${readers[@]}"; do
+    fuzzer=build-fuzz/fuzz/fuzz_$reader
+    kept=fuzz/corpus/$reader
+    mkdir -p "$kept"
+    # Not the kept files: each is a worst case that takes up to a second and
+    # hundreds of megabytes, and the tests load them anyway.
+    inputs=("$kept")
+    for seed in ${seeds[$reader]}; do
+        [ -d "$seed" ] && inputs+=("$seed")
+    done
+    work=$(mktemp -d)
+    mkdir "$work/found" "$work/failed"
+    echo "Fuzzing the $reader reader for ${seconds}s"
+    if ! "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -dict="fuzz/$reader.dict" \
+            -artifact_prefix="$work/failed/" -print_final_stats=1 \
+            "$work/found" "${inputs[@]}" >"$work/log" 2>&1; then
+        tail -n 60 "$work/log"
+        kept_failure=$(mktemp -d "/tmp/fuzz-$reader-XXXX")
+        cp "$work"/failed/* "$kept_failure/" 2>/dev/null || true
+        rm -rf "$work"
+        echo "The $reader fuzzer failed; the input that failed it is in $kept_failure/"
+        exit 1
+    fi
+    # The run count and the closing figures, without the sanitizers' notes.
+    grep -E '^(Done [0-9]+ runs|stat::)' "$work/log"
+    if $keep; then
+        # The test corpora are always seeds, so the merge starts from what
+        # they reach and keeps only what reaches further.
+        mkdir "$work/merged"
+        find "${inputs[@]:1}" -type f ! -name '*.md' -print0 |
+            while IFS= read -r -d '' seed; do cp "$seed" "$work/merged/seed-$(sha1sum <"$seed" | cut -c1-40)"; done
+        "$fuzzer" -merge=1 "${limits[@]}" "$work/merged" "$kept" "$work/found" >"$work/merge.log" 2>&1 ||
+            { tail -n 30 "$work/merge.log"; echo "merging the $reader corpus failed"; exit 1; }
+        rm -f "$work"/merged/seed-*
+        size_kb=$(du -sk "$work/merged" | cut -f1)
+        if [ "$size_kb" -gt "$kept_limit_kb" ]; then
+            echo "The merged $reader corpus is ${size_kb} kB, over ${kept_limit_kb} kB; nothing was kept." \
+                 "What the session found is in $work/found"
+            exit 1
+        fi
+        rm -rf "$kept"
+        mkdir -p "$kept"
+        cp "$work"/merged/* "$kept/" 2>/dev/null || true
+        echo "Kept $(find "$kept" -type f | wc -l) files (${size_kb} kB) in $kept/"
+    fi
+    rm -rf "$work"
+done
