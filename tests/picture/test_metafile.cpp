@@ -862,6 +862,69 @@ void TestMetafile::enhancedPlusDrawing_data()
     QTest::newRow("EMF+ before its header is no drawing")
         << Emf().raw(rec::comment, plusComment({fillRect(opaqueBlue, 0, 0, 50, 50), header(false)})).bytes()
         << transparent << transparent;
+
+    // Transforms, saved states and containers move what follows.
+    const auto plusRecord = [](uint16_t type, uint16_t flags, const Bytes &data) {
+        const auto size = uint32_t(data.data().size());
+        return Bytes().u16(type).u16(flags).u32(12 + size).u32(size).raw(data.data()).data();
+    };
+    const auto floats = [](std::initializer_list<float> values) {
+        Bytes data;
+        for (float v : values)
+            data.i32(floatBits(v));
+        return data;
+    };
+    const auto plusOnly = [&](std::initializer_list<QByteArray> records) {
+        QList<QByteArray> all{header(false)};
+        all += records;
+        Bytes data;
+        data.u32(picture::gdi::emfplus::commentSignature);
+        for (const QByteArray &r : all)
+            data.raw(r);
+        const auto length = uint32_t(data.data().size());
+        return Emf().raw(rec::comment, Bytes().u32(length).raw(data.data()).zeros((4 - length % 4) % 4).data()).bytes();
+    };
+    const QRgb opaqueRed = qRgba(255, 0, 0, 255);
+    QTest::newRow("world scaled by half")
+        << plusOnly({plusRecord(plus::scaleWorldTransform, 0, floats({0.5, 0.5})), fillRect(opaqueBlue, 0, 0, 100, 100)})
+        << blue << transparent;
+    QTest::newRow("world saved, scaled and restored")
+        << plusOnly({plusRecord(plus::save, 0, Bytes().u32(1)), plusRecord(plus::scaleWorldTransform, 0, floats({0.5, 0.5})),
+                     plusRecord(plus::restore, 0, Bytes().u32(1)), fillRect(opaqueBlue, 50, 50, 50, 50)})
+        << transparent << blue;
+    QTest::newRow("container maps its source onto its destination until it ends")
+        << plusOnly({plusRecord(plus::beginContainer, 0, floats({50, 50, 50, 50, 0, 0, 50, 50}).u32(7)),
+                     fillRect(opaqueRed, 0, 0, 50, 50), plusRecord(plus::endContainer, 0, Bytes().u32(7)),
+                     fillRect(opaqueBlue, 0, 0, 50, 50)})
+        << blue << red;
+    // A page unit scales the world to device pixels at the header's 96 dots an inch.
+    const struct
+    {
+        const char *name;
+        uint16_t unit;
+        float half; // just under 50 pixels: the square from there to twice as far holds the bottom right centre
+    } units[] = {{"points", 3, 37}, {"inches", 4, 0.5}, {"documents", 5, 150}, {"millimetres", 6, 13}};
+    for (const auto &unit : units) {
+        QTest::newRow(qPrintable(QStringLiteral("page in %1").arg(QLatin1StringView(unit.name))))
+            << plusOnly({plusRecord(plus::setPageTransform, unit.unit, floats({1})),
+                         fillRect(opaqueBlue, unit.half, unit.half, unit.half, unit.half)})
+            << transparent << blue;
+    }
+    // A path object of relative steps (7 bits, or 15 with the top bit set)
+    // with its point types in runs: the top left square, closed.
+    const QByteArray square = Bytes()
+                                  .u32(0xDBC01002).u32(4).u32(0x0800 | 0x1000)
+                                  .u8(0).u8(0).u8(0x80).u8(50).u8(0).u8(0).u8(50).u8(0x80 - 50).u8(0)
+                                  .u8(1).u8(0x00).u8(2).u8(0x01).u8(1).u8(0x81)
+                                  .data();
+    const auto fillPath = plusRecord(plus::fillPath, 0x8000, Bytes().u32(opaqueBlue));
+    QTest::newRow("path of relative points")
+        << plusOnly({plusRecord(plus::object, 0x0300, Bytes().raw(square)), fillPath}) << blue << transparent;
+    QTest::newRow("path object in two parts")
+        << plusOnly({plusRecord(plus::object, 0x8300, Bytes().u32(uint32_t(square.size())).raw(square.first(10))),
+                     plusRecord(plus::object, 0x8300, Bytes().u32(uint32_t(square.size())).raw(square.sliced(10))),
+                     fillPath})
+        << blue << transparent;
 }
 
 void TestMetafile::enhancedPlusDrawing()
