@@ -141,6 +141,8 @@ private Q_SLOTS:
     void worldTransforms();
     void paths_data();
     void paths();
+    void movedOrigins_data();
+    void movedOrigins();
     void blitsBitmaps_data();
     void blitsBitmaps();
     void textIsDrawnWhereItStands_data();
@@ -648,6 +650,18 @@ void TestMetafile::paths_data()
                .record(rec::lineTo, {50, 50}).record(rec::lineTo, {0, 50}).record(rec::closeFigure, {}).record(rec::endPath, {}).record(rec::setPolyFillMode, {2})
                .record(rec::fillPath, {0, 0, 100, 100}).bytes()
         << red;
+    // The same figure from point types: move, line, line, line that closes.
+    const int32_t types = 6 | 2 << 8 | 2 << 16 | 3 << 24;
+    QTest::newRow("figure of point types")
+        << Emf().nullPen().brush(1, red).select(1).record(rec::beginPath, {})
+               .record(rec::polyDraw, {0, 0, 50, 50, 4, 0, 0, 50, 0, 50, 50, 0, 50, types}).record(rec::endPath, {})
+               .record(rec::fillPath, {0, 0, 100, 100}).bytes()
+        << red;
+    QTest::newRow("figure of point types, 16-bit points")
+        << Emf().nullPen().brush(1, red).select(1).record(rec::beginPath, {})
+               .record(rec::polyDraw16, {0, 0, 50, 50, 4, 0, 50, 50 << 16 | 50, 50 << 16, types}).record(rec::endPath, {})
+               .record(rec::fillPath, {0, 0, 100, 100}).bytes()
+        << red;
 }
 
 void TestMetafile::paths()
@@ -655,6 +669,33 @@ void TestMetafile::paths()
     QFETCH(QByteArray, bytes);
     QFETCH(QRgb, inside);
     QCOMPARE(quarterCentres(bytes), (QList<QRgb>{inside, transparent}));
+}
+
+void TestMetafile::movedOrigins_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QRgb>("topLeft");
+    QTest::addColumn<QRgb>("bottomRight");
+
+    // The bottom-right quarter in logical units, brought to the top left.
+    QTest::newRow("window origin offset")
+        << Wmf().window(0, 0, 1000, 1000).record(fn::offsetWindowOrg, {500, 500}).redRectangle(500, 500, 1000, 1000).bytes()
+        << red << transparent;
+    // A whole frame of 100 x 100, halved: twice the window, or half the viewport.
+    const auto scaled = [](uint32_t type, std::initializer_list<int32_t> ratios) {
+        return Emf().record(rec::setMapMode, {8}).record(rec::setWindowExtEx, {100, 100}).record(rec::setViewportExtEx, {100, 100})
+            .record(type, ratios).redRectangle(0, 0, 100, 100).bytes();
+    };
+    QTest::newRow("enhanced: window extent scaled") << scaled(rec::scaleWindowExtEx, {2, 1, 2, 1}) << red << transparent;
+    QTest::newRow("enhanced: viewport extent scaled") << scaled(rec::scaleViewportExtEx, {1, 2, 1, 2}) << red << transparent;
+}
+
+void TestMetafile::movedOrigins()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QRgb, topLeft);
+    QFETCH(QRgb, bottomRight);
+    QCOMPARE(quarterCentres(bytes), (QList<QRgb>{topLeft, bottomRight}));
 }
 
 void TestMetafile::blitsBitmaps_data()
