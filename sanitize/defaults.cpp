@@ -2,6 +2,8 @@
 // presets), so that the game started by hand is as strict and as quiet as
 // its tests: the sanitizers' runtime asks for these at start-up.
 
+#include <cstdlib>
+
 // Memory the system's libraries keep for the whole process, or free in a way
 // LeakSanitizer cannot follow. A leak with one of these in its stack is theirs;
 // every other leak is ours and fails the run.
@@ -21,4 +23,14 @@ extern "C" const char *__lsan_default_suppressions()
 extern "C" const char *__ubsan_default_options()
 {
     return "print_stacktrace=1";
+}
+
+// Qt 6.8 asks the desktop portal for its version over D-Bus while the
+// application starts, and the question's memory stays with a D-Bus
+// connection that is never closed, to be reported as a leak when the process
+// ends. The game uses none of the portal's services, so the sanitized
+// programs do not ask (unless the variable is set otherwise).
+[[gnu::constructor]] static void skipDesktopPortal()
+{
+    setenv("QT_NO_XDG_DESKTOP_PORTAL", "1", 0);
 }
