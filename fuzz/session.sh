@@ -31,8 +31,8 @@ readers=("$@")
 
 corpora=../shared/corpora
 declare -A seeds=([bitmap]="$corpora/bmp" [icon]="$corpora/ico" [metafile]="$corpora/wmf $corpora/emf")
-limits=(-timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=768 -max_len=16384)
-# The kept corpus stays small enough to live in the repository.
+limits=(-timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=768)
+# The kept corpus stays small enough to live in the repository: 2 MB a reader.
 kept_limit_kb=2048
 
 for reader in "${readers[@]}"; do
@@ -56,7 +56,7 @@ for reader in "${readers[@]}"; do
     work=$(mktemp -d)
     mkdir "$work/found" "$work/failed"
     echo "Fuzzing the $reader reader for ${seconds}s"
-    if ! "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -dict="fuzz/$reader.dict" \
+    if ! "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -max_len=16384 -dict="fuzz/$reader.dict" \
             -artifact_prefix="$work/failed/" -print_final_stats=1 \
             "$work/found" "${inputs[@]}" >"$work/log" 2>&1; then
         tail -n 60 "$work/log"
@@ -70,19 +70,24 @@ for reader in "${readers[@]}"; do
     grep -E '^(Done [0-9]+ runs|stat::)' "$work/log"
     if $keep; then
         # The test corpora are always seeds, so the merge starts from what
-        # they reach and keeps only what reaches further.
-        mkdir "$work/merged"
-        find "${inputs[@]:1}" -type f ! -name '*.md' -print0 |
-            while IFS= read -r -d '' seed; do cp "$seed" "$work/merged/seed-$(sha1sum <"$seed" | cut -c1-40)"; done
-        "$fuzzer" -merge=1 "${limits[@]}" "$work/merged" "$kept" "$work/found" >"$work/merge.log" 2>&1 ||
-            { tail -n 30 "$work/merge.log"; echo "merging the $reader corpus failed"; exit 1; }
-        rm -f "$work"/merged/seed-*
-        size_kb=$(du -sk "$work/merged" | cut -f1)
-        if [ "$size_kb" -gt "$kept_limit_kb" ]; then
-            echo "The merged $reader corpus is ${size_kb} kB, over ${kept_limit_kb} kB; nothing was kept." \
-                 "What the session found is in $work/found"
-            exit 1
-        fi
+        # they reach and keeps only what reaches further. A corpus over the
+        # limit is merged down again with inputs cut to half the length.
+        max_len=16384
+        while :; do
+            rm -rf "$work/merged"
+            mkdir "$work/merged"
+            find "${inputs[@]:1}" -type f ! -name '*.md' -print0 |
+                while IFS= read -r -d '' seed; do cp "$seed" "$work/merged/seed-$(sha1sum <"$seed" | cut -c1-40)"; done
+            "$fuzzer" -merge=1 "${limits[@]}" -max_len="$max_len" "$work/merged" "$kept" "$work/found" \
+                    >"$work/merge.log" 2>&1 ||
+                { tail -n 30 "$work/merge.log"; echo "merging the $reader corpus failed"; exit 1; }
+            rm -f "$work"/merged/seed-*
+            size_kb=$(( $(find "$work/merged" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }') / 1024 ))
+            [ "$size_kb" -gt "$kept_limit_kb" ] || break
+            [ "$max_len" -gt 1024 ] || { echo "The $reader corpus stays over ${kept_limit_kb} kB; nothing was kept"; exit 1; }
+            echo "The merged $reader corpus is ${size_kb} kB, over ${kept_limit_kb} kB: merging again with inputs of at most $(( max_len / 2 )) bytes"
+            max_len=$(( max_len / 2 ))
+        done
         rm -rf "$kept"
         mkdir -p "$kept"
         cp "$work"/merged/* "$kept/" 2>/dev/null || true
