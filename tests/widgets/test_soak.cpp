@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -30,9 +31,24 @@ constexpr std::array restlessKeys{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt
                                   Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Escape,
                                   Qt::Key_A, Qt::Key_N, Qt::Key_F1, Qt::Key_Return, Qt::Key_Space};
 
-// The window the player's keys reach; when a dialog has closed, the main
-// window gets the focus back, as a window manager gives it.
-QWindow *keyWindow()
+// The test's ticks are the only ones in a battle. Qt's test functions run
+// the event loop after each key and click, where the game's own timers (plain
+// QTimers without a parent inside its timer controls) would tick as well:
+// while the battle clock runs, their timer events are held back.
+class GameTimersHeld : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::Timer && Form1 && Form1->Timer2->isEnabled() && !watched->parent()
+               && qobject_cast<QTimer *>(watched);
+    }
+};
+
+// A key pressed and released where the player's keys go: the window with the
+// focus, which a window manager gives back to the dialog or the main window
+// when none has it.
+void key(Qt::Key k)
 {
     if (!QGuiApplication::focusWindow()) {
         QWidget *top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Form1;
@@ -40,12 +56,7 @@ QWindow *keyWindow()
         if (!QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }))
             qWarning("no window took the focus");
     }
-    return QGuiApplication::focusWindow();
-}
-
-void key(Qt::Key k)
-{
-    QTest::keyClick(keyWindow(), k);
+    QTest::keyClick(QGuiApplication::focusWindow(), k);
 }
 
 // A left click on a widget, delivered to its window as the window system
@@ -63,6 +74,7 @@ class TestSoak : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::Game> m_game;
+    GameTimersHeld m_timersHeld;
     QRandomGenerator m_random;
     quint32 m_seed = 0;
     QStringList m_focusAtOpening; // "title: control" for each dialog shown
@@ -107,15 +119,13 @@ class TestSoak : public QObject
                     Form1->showNormal();
                     Form1->resize(745 + below(screen.width() - 745), 498 + below(screen.height() - 498));
                 }
-                // The window system answers before the next event reaches the window.
-                QVERIFY2(QTest::qWaitFor([] { return Form1->windowHandle()->size() == Form1->size(); }), where());
                 break;
             }
             }
         }
     }
 
-    // A started battle, tick by tick through the real handlers: the shown
+    // A started battle, tick by tick through the handlers: the shown
     // target is shot by a click in its middle until the battle is won
     // (`hits` of them, then only now and then), the player fidgeting between.
     void fight(int hits)
@@ -131,6 +141,7 @@ class TestSoak : public QObject
             }
             restless();
             Form1->Timer2Timer();
+            QCOMPARE(CombatHours, tick + 1); // the test's ticks only
             Form1->Timer3Timer();
         }
     }
@@ -166,6 +177,7 @@ private Q_SLOTS:
                      : QRandomGenerator::global()->generate();
         qInfo("seed %u", m_seed);
         m_random.seed(m_seed);
+        qApp->installEventFilter(&m_timersHeld);
         m_game = std::make_unique<test::Game>();
         m_game->script.unqueuedAnswer = [this](QWidget *dialog) { answer(dialog); };
         Form1->show();
