@@ -15,7 +15,13 @@ extern "C" const char *__lsan_default_suppressions()
         "leak:libfontconfig.so\n"
         // The D-Bus client library keeps a connection's buffers until it is
         // shut down, which Qt's accessibility bridge never asks of it.
-        "leak:libdbus-1.so\n";
+        "leak:libdbus-1.so\n"
+        // Qt's Wayland plugin leaves the objects it made for the
+        // compositor's globals (output, seat, shared memory, ...) to the end
+        // of the process, and the Wayland client library does not free them
+        // when the connection closes; the library's own stack frames end the
+        // stack the default fast unwinder records.
+        "leak:libwayland-client.so\n";
 }
 
 // Undefined behaviour stops the program (the build does not let UBSan go

@@ -3,19 +3,21 @@
 # Every name below exists in Debian 12, 13 and testing alike (unversioned
 # where Debian offers one, as libclang-rt-dev): no list depends on the release.
 #
-# Debian packages the game needs to build and run. The build configures the
-# tests too, and the accessibility test links Qt's private headers, so those
-# come here rather than with the test tools: without them CMake cannot even
-# configure.
+# Debian packages the game needs to build and run, natively under X11 and
+# Wayland. The build configures the tests too, and the accessibility test
+# links Qt's private headers, so those come here rather than with the test
+# tools: without them CMake cannot even configure.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
-                fonts-liberation)
-# What the tests need on top: a headless X server and its tools, sanitizers and
-# libFuzzer, the desktop-file validators, a D-Bus session with the
-# AT-SPI registry and its Python binding (through which an end-to-end test
-# reads the game as a screen reader does), the Debian package tools (the
-# package's own build dependencies come from debian/control) and debootstrap
-# for the clean-room install.
+                qt6-wayland fonts-liberation)
+# What the tests need on top: a headless X server and its tools, a headless
+# Wayland compositor (sway) with its tools and the Wayland client library for
+# the tests' own mouse there, sanitizers and libFuzzer, the desktop-file
+# validators, a D-Bus session with the AT-SPI registry and its Python binding
+# (through which an end-to-end test reads the game as a screen reader does),
+# the Debian package tools (the package's own build dependencies come from
+# debian/control) and debootstrap for the clean-room install.
 TEST_PACKAGES=(clang libclang-rt-dev xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
+               sway wtype grim libwayland-dev pkgconf
                desktop-file-utils appstream groff-base dpkg-dev file
                dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
 

@@ -48,7 +48,7 @@ cleanup_root() {
         [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     done
     stop_root_processes
-    for mount_point in var/cache/apt/archives "${package_cache#/}" tmp/.X11-unix dev/pts dev sys proc; do
+    for mount_point in var/cache/apt/archives "${package_cache#/}" tmp/.X11-unix dev/shm dev/pts dev sys proc; do
         mountpoint -q "$root/$mount_point" && umount -l "$root/$mount_point"
     done
     if [ "${KEEP_ROOT:-0}" = 1 ]; then
@@ -72,7 +72,7 @@ choose_release() {
     esac
 }
 
-# A minimal root of the chosen release with proc, sys and dev mounted, this
+# A minimal root of the chosen release with proc, sys, dev and dev/shm mounted, this
 # machine's name resolution and the shared package cache.
 make_root() {
     local script=$release
@@ -100,6 +100,8 @@ make_root() {
     mount -t sysfs sysfs "$root/sys"
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
+    # Shared memory, as a machine has it: a Wayland compositor's buffers live there.
+    mount --bind /dev/shm "$root/dev/shm"
     mkdir -p "$root$package_cache"
     mount --bind "$package_cache" "$root$package_cache"
     mount --bind "$package_cache/$release" "$root/var/cache/apt/archives"

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Through AT-SPI, as a screen reader reads it: the main window is the application's frame, the gauge a progress bar of the percentage shown, the panel read left to right with each number named with its caption, the briefing's text box named "Izvestaj" with the briefing as its text; F10, or Alt alone, puts the focus on the menu "Igra", and Escape, or Alt again, gives it back.
-# A private D-Bus session for this test alone, in which the accessibility bus starts on demand.
+# A private D-Bus session for this test alone, in which the accessibility bus
+# starts on demand. Its launcher leaves the bus's address in files under HOME
+# and XDG_RUNTIME_DIR, so the session gets folders of its own: the test runs
+# beside itself under X11 and Wayland.
 if [ -z "${BRANTEK_E2E_DBUS:-}" ]; then
     command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is not installed" >&2; exit 1; }
-    exec env BRANTEK_E2E_DBUS=1 dbus-run-session -- bash "$0" "$@"
+    session=$(mktemp -d "${TMPDIR:-/tmp}/brantek-e2e-session.XXXXXX")
+    status=0
+    env BRANTEK_E2E_DBUS=1 HOME="$session" XDG_RUNTIME_DIR="$session" dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$session"
+    exit "$status"
 fi
 source "$(dirname "$0")/lib.sh"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# F2 opens the modal "Misija 1" centred over the main window, where F12 does nothing; Enter presses its "Start", then "Napad"; its close box changes no text of the main window and leaves the game playable.
+# F2 opens the modal "Misija 1" centred over the main window (under Wayland, where sway places it), where F12 does nothing; Tab goes to its text box, where Enter does nothing, and back; Enter presses its "Start", then "Napad"; its close box changes no text of the main window and leaves the game playable.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -10,15 +10,8 @@ key F2
 BRIEFING_ID=$(wait_for_window "Misija 1")
 wait_until_active "$BRIEFING_ID" "the briefing"
 [ "$(game_windows | wc -l)" -eq 2 ] || fail "expected the main window and the briefing, saw: $(game_windows)"
-xprop -id "$BRIEFING_ID" _NET_WM_STATE | grep -q '_NET_WM_STATE_MODAL' || fail "the briefing is not modal"
-outer_geometry "$MAIN_ID"
-main_middle_x=$(( OUTER_X + OUTER_W / 2 )) main_middle_y=$(( OUTER_Y + OUTER_H / 2 ))
-outer_geometry "$BRIEFING_ID"
-briefing_middle_x=$(( OUTER_X + OUTER_W / 2 )) briefing_middle_y=$(( OUTER_Y + OUTER_H / 2 ))
-# Laid out for a 395 x 230 frame; the frame drawn here may differ by a few pixels.
-dx=$(( briefing_middle_x - main_middle_x )) dy=$(( briefing_middle_y - main_middle_y ))
-(( ${dx#-} <= 6 && ${dy#-} <= 6 )) \
-    || fail "the briefing's middle is at $briefing_middle_x,$briefing_middle_y, the main window's at $main_middle_x,$main_middle_y"
+expect_modal "$BRIEFING_ID" "the briefing"
+expect_centred "$BRIEFING_ID" "the briefing"
 
 log "F12 does nothing while the briefing is up"
 key F12
@@ -26,9 +19,8 @@ sleep 0.5
 game_running || fail "F12 ended the game while the briefing was up"
 window_viewable "$BRIEFING_ID" || fail "F12 closed the briefing"
 
-log "Enter presses \"Start\", then \"Napad\""
-key Return
-wait_until_gone "$BRIEFING_ID" "the briefing"
+log "Tab and Enter in the text box do nothing; Tab, then Enter presses \"Start\"; then Enter presses \"Napad\""
+press_button_after_tabbing_round "$BRIEFING_ID" "the briefing"
 wait_until_active "$MAIN_ID" "the main window"
 expect_label_stays Label13 0
 key Return
@@ -41,7 +33,7 @@ wait_until_active "$BRIEFING_ID" "the briefing"
 sleep 0.5
 "$SCREEN_PROBE" grab "$E2E_TMP/mission-texts.png" "${MISSION_TEXTS[@]}"
 "$SCREEN_PROBE" grab "$E2E_TMP/statistics.png" "${STATISTICS[@]}"
-wmctrl -i -c "$BRIEFING_ID"
+close_window "$BRIEFING_ID"
 wait_until_gone "$BRIEFING_ID" "the briefing"
 game_running || fail "closing the briefing ended the game"
 wait_until_active "$MAIN_ID" "the main window"

@@ -63,9 +63,7 @@ for try in 1 2 3 4; do
     target_slot
     # The first click lands on the background two pixels left of the slot, the
     # second on the target two pixels inside it: within Qt's double-click distance of 5.
-    before_press
-    xdotool mousemove $(( SLOT_X - 2 )) "$TARGET_Y" click 1 mousemove $(( SLOT_X + 2 )) "$TARGET_Y" click 1
-    LAST_PRESS_MS=$(now_ms)
+    double_click_at $(( SLOT_X - 2 )) "$TARGET_Y" $(( SLOT_X + 2 )) "$TARGET_Y"
     sleep 0.1
     now=$(current_target) || now="none"
     expect_label_stays Label9 "$hits"

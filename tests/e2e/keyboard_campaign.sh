@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# From the keyboard alone a player goes from mission to mission: Enter on each briefing's "Start", Enter for "Napad"; Enter and Space in a battle change nothing, and Enter still starts the battle of mission 3.
+# From the keyboard alone a player goes from mission to mission: Enter on each briefing's "Start", Enter for "Napad"; Enter and Space in a battle change nothing, Enter still starts the battle of mission 3, and Tab then Enter press "Nazad".
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -15,6 +15,12 @@ win_battle() {
     expect_label_above Label13 0 >/dev/null
     while [ -z "$(find_windows "$next")" ]; do
         game_running || fail "the game ended during the battle"
+        # In the battle's last second the briefing may show up where a click
+        # is on its way, and the click would put the focus in its text box.
+        if [ "$(read_label Label13)" -ge 59 ]; then
+            sleep 0.1
+            continue
+        fi
         if box=$("$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --timeout 1500 2>/dev/null); then
             read -r x y w h <<<"$box"
             click_at $(( x + w / 2 )) $(( y + h / 2 ))
@@ -47,6 +53,12 @@ log "Enter starts the battle of mission 3"
 expect_label_stays Label13 0
 key Return
 expect_label_above Label13 0 5000 >/dev/null
+log "Tab, then Enter, presses \"Nazad\": the battle's clock stops"
+key Tab Return
+sleep 0.5
+hours=$(read_label Label13)
+sleep 1.2
+expect_label_stays Label13 "$hours"
 key F12
 wait_for_exit 5
 [ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"

@@ -1,9 +1,14 @@
-# Shared by the end-to-end tests, sourced by each of them: a private X server
-# with a window manager, the game started in a scratch copy of its picture
-# folder, real key and mouse events, and ways to read the game's windows and
-# screen.
+# Shared by the end-to-end tests, sourced by each of them: a private display,
+# the game started in a scratch copy of its picture folder, real key and mouse
+# events, and ways to read the game's windows and screen.
+#
+# The display is X11 (an X server with a window manager, tests/e2e/x11/) or,
+# with E2E_DISPLAY=wayland, a Wayland compositor (tests/e2e/wayland/); each
+# offers the same functions: start_display, key, the pointer_* functions, and
+# the windows' list, geometry and focus.
 #
 # Environment (set by tests/e2e/CMakeLists.txt):
+#   E2E_DISPLAY    x11 (the default) or wayland
 #   BRANTEK_GAME   the game's executable
 #   BRANTEK_DATA   the folder of its 31 picture files
 #   SCREEN_PROBE   the screen reader built beside the tests (screen_probe.cpp)
@@ -23,13 +28,11 @@ set -euo pipefail
 E2E_NAME=$(basename "$0" .sh)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brantek-e2e-$E2E_NAME.XXXXXX")
 E2E_START_MS=$(date +%s%3N)
-XVFB_PID=
-WM_PID=
 GAME_PID=
 GAME_STATUS=
 LAST_PRESS_MS=0
 
-# Screen of the private X server (a test may set another before sourcing this
+# Screen of the private display (a test may set another before sourcing this
 # file); the game's window is laid out for at least 745 x 498.
 readonly SCREEN_WIDTH=${SCREEN_WIDTH:-1024} SCREEN_HEIGHT=${SCREEN_HEIGHT:-768}
 
@@ -45,10 +48,6 @@ export LABEL_FONT_FAMILY LABEL_FONT_PIXELS LABEL_FONT_KERNING
 # Qt's double-click time is 400 ms; presses further apart than this never pair up.
 readonly DOUBLE_CLICK_GAP_MS=550
 
-for tool in Xvfb openbox xdotool wmctrl xprop xwininfo xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
 log() {
     local now
     now=$(date +%s%3N)
@@ -62,13 +61,8 @@ fail() {
         log "the game's output (last 100 lines):"
         tail -n 100 "$E2E_TMP/game.log" >&2
     fi
-    if [ -n "${DISPLAY:-}" ]; then
-        log "windows on screen:"
-        wmctrl -l >&2 || true
-        if [ -n "${E2E_OUTPUT:-}" ] && mkdir -p "$E2E_OUTPUT" \
-            && "$SCREEN_PROBE" grab "$E2E_OUTPUT/$E2E_NAME-failure.png" 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT"; then
-            log "screenshot: $E2E_OUTPUT/$E2E_NAME-failure.png"
-        fi
+    if [ -n "${E2E_OUTPUT:-}" ] && mkdir -p "$E2E_OUTPUT" && report_display "$E2E_OUTPUT/$E2E_NAME-failure.png"; then
+        log "screenshot: $E2E_OUTPUT/$E2E_NAME-failure.png"
     fi
     exit 1
 }
@@ -76,13 +70,11 @@ fail() {
 now_ms() { date +%s%3N; }
 
 cleanup() {
-    local pid
-    for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    if [ -n "$GAME_PID" ]; then
+        kill "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    stop_display
     rm -rf "$E2E_TMP"
 }
 trap cleanup EXIT
@@ -93,40 +85,20 @@ trap 'exit 143' TERM
 # The game and the tools see only what this test gives them.
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
       QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE XDG_CURRENT_DESKTOP DESKTOP_SESSION \
-      KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID WAYLAND_DISPLAY XAUTHORITY DISPLAY
-export QT_QPA_PLATFORM=xcb
+      KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID XDG_SESSION_TYPE WAYLAND_DISPLAY SWAYSOCK XAUTHORITY DISPLAY \
+      XCURSOR_PATH XCURSOR_THEME XCURSOR_SIZE
 export HOME="$E2E_TMP/home"
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# Starts Xvfb (scripts/xvfb.sh) and Openbox on it.
-# shellcheck source=scripts/xvfb.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-start_display() {
-    if ! start_xvfb "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$E2E_TMP/xvfb.log"; then
-        cat "$E2E_TMP/xvfb.log" >&2 || true
-        fail "could not start Xvfb on any display"
-    fi
-    log "X server on $DISPLAY"
-    start_window_manager
-}
-
-start_window_manager() {
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    WM_PID=$!
-    local _
-    for _ in $(seq 1 100); do
-        if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
-            return 0
-        fi
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    cat "$E2E_TMP/openbox.log" >&2 || true
-    fail "Openbox did not start"
-}
+case ${E2E_DISPLAY:=x11} in
+    x11 | wayland)
+        # shellcheck source=tests/e2e/x11/display.sh
+        source "$(dirname "${BASH_SOURCE[0]}")/$E2E_DISPLAY/display.sh" ;;
+    *) fail "E2E_DISPLAY is $E2E_DISPLAY: x11 or wayland" ;;
+esac
 
 # A fresh copy of the picture folder, for a test to take files away from.
 GAME_DIR="$E2E_TMP/game"
@@ -162,22 +134,6 @@ wait_for_exit() {
     log "game ended with exit code $GAME_STATUS"
 }
 
-# Mapped top-level windows of the game, as "ID TITLE" lines (the window
-# manager's list: what the player sees on the screen).
-game_windows() {
-    local list id title attempt
-    # wmctrl gives up when a window goes away while it reads the list; ask again.
-    for attempt in 1 2 3 4 5; do
-        list=$(wmctrl -l 2>/dev/null) && break
-        list=
-        sleep 0.05
-    done
-    [ -n "$list" ] || return 0
-    while read -r id _ _ title; do
-        printf '%d %s\n' "$id" "$title"
-    done <<<"$list"
-}
-
 # Prints the ids of the viewable windows titled exactly TITLE.
 find_windows() {
     local title=$1 id
@@ -202,10 +158,6 @@ wait_for_window() {
         [ "$(now_ms)" -lt "$deadline" ] || fail "no window titled \"$title\" within ${timeout_s}s"
         sleep 0.05
     done
-}
-
-window_viewable() {
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 wait_until_gone() {
@@ -233,48 +185,9 @@ expect_text() {
 wait_until_active() {
     local id=$1 what=$2 deadline
     deadline=$(( $(now_ms) + 5000 ))
-    while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$id" ]; do
+    while [ "$(active_window)" != "$id" ]; do
         game_running || fail "the game ended while waiting for $what to get the keyboard focus"
         [ "$(now_ms)" -lt "$deadline" ] || fail "$what did not get the keyboard focus"
-        sleep 0.05
-    done
-}
-
-# Sets WIN_X WIN_Y WIN_W WIN_H: the window's own area, without the frame, in screen pixels.
-window_geometry() {
-    local info
-    info=$(xwininfo -id "$1") || fail "window $1 is gone"
-    WIN_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-    WIN_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-    WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
-    WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
-}
-
-# Sets OUTER_X OUTER_Y OUTER_W OUTER_H: the window with the frame the window manager put around it.
-outer_geometry() {
-    local left right top bottom
-    window_geometry "$1"
-    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-    [ -n "$bottom" ] || fail "window $1 has no frame extents"
-    OUTER_X=$(( WIN_X - left ))
-    OUTER_Y=$(( WIN_Y - top ))
-    OUTER_W=$(( WIN_W + left + right ))
-    OUTER_H=$(( WIN_H + top + bottom ))
-}
-
-# Waits until the window manager has maximised window ID over the whole screen.
-wait_until_maximised() {
-    local id=$1 deadline state
-    deadline=$(( $(now_ms) + 5000 ))
-    while :; do
-        state=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)
-        if grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state" && grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state"; then
-            outer_geometry "$id"
-            [ "$OUTER_X" -eq 0 ] && [ "$OUTER_Y" -eq 0 ] && [ "$OUTER_W" -eq "$SCREEN_WIDTH" ] \
-                && [ "$OUTER_H" -eq "$SCREEN_HEIGHT" ] && return 0
-            state="$state; covers ${OUTER_W}x${OUTER_H}+${OUTER_X}+${OUTER_Y}"
-        fi
-        [ "$(now_ms)" -lt "$deadline" ] || fail "the main window is not maximised: $state"
         sleep 0.05
     done
 }
@@ -340,10 +253,6 @@ expect_label_stays() {
     [ "$reading" = "$value" ] || fail "$name changed to $reading, expected it to stay $value"
 }
 
-key() {
-    xdotool key --clearmodifiers "$@"
-}
-
 # Presses of the left button, at least the double-click time apart unless a
 # test wants a double click.
 before_press() {
@@ -353,18 +262,25 @@ before_press() {
 
 click_at() {
     before_press
-    xdotool mousemove "$1" "$2" click 1
+    pointer_click "$1" "$2"
     LAST_PRESS_MS=$(now_ms)
 }
 
 press_at() {
     before_press
-    xdotool mousemove "$1" "$2" mousedown 1
+    pointer_down "$1" "$2"
     LAST_PRESS_MS=$(now_ms)
 }
 
 release_at() {
-    xdotool mousemove "$1" "$2" mouseup 1
+    pointer_up "$1" "$2"
+}
+
+# A double click: the first press at X1 Y1, the second at X2 Y2.
+double_click_at() {
+    before_press
+    pointer_double_click "$@"
+    LAST_PRESS_MS=$(now_ms)
 }
 
 # The battlefield with no target on it, to find targets against; taken once
@@ -415,6 +331,18 @@ open_main_window() {
     wait_until_maximised "$id"
     main_window_layout "$id"
     wait_until_active "$MAIN_ID" "the main window"
+}
+
+# In dialog ID (called WHAT), whose button has the focus: Tab moves the focus
+# to the text box, where Enter does nothing; Tab again brings it back to the
+# button, and Enter presses it.
+press_button_after_tabbing_round() {
+    local id=$1 what=$2
+    key Tab Return
+    sleep 0.5
+    window_viewable "$id" || fail "Enter in the text box of $what pressed its button"
+    key Tab Return
+    wait_until_gone "$id" "$what"
 }
 
 # "Nova" (F2), then "Start" in the mission 1 briefing (Enter): the game is ready for "Napad".

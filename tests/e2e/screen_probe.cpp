@@ -1,4 +1,6 @@
-// screen_probe: the end-to-end tests' eyes on the X screen the game runs on.
+// screen_probe: the end-to-end tests' eyes on the screen the game runs on: an
+// X screen, or under Wayland the compositor's output, which grim takes (a
+// Wayland client cannot read the screen itself).
 //
 //   screen_probe grab FILE X Y W H
 //       Saves that region of the screen as a PNG file.
@@ -30,6 +32,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QThread>
 
@@ -84,6 +87,21 @@ std::optional<Box> toBox(const QStringList &args, int first)
 
 QImage grab(const Box &box)
 {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        QProcess grim;
+        // In logical pixels (scale 1), as the boxes are given.
+        grim.start(QStringLiteral("grim"), {QStringLiteral("-s"), QStringLiteral("1"), QStringLiteral("-t"),
+                                            QStringLiteral("ppm"), QStringLiteral("-g"),
+                                            QStringLiteral("%1,%2 %3x%4").arg(box.x).arg(box.y).arg(box.w).arg(box.h),
+                                            QStringLiteral("-")});
+        grim.waitForFinished();
+        const QImage image = QImage::fromData(grim.readAllStandardOutput(), "PPM");
+        if (image.size() != QSize(box.w, box.h)) {
+            complain(QStringLiteral("grim could not take the screen: ") + QString::fromLocal8Bit(grim.readAllStandardError()));
+            std::exit(exitUsage);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
     QScreen *screen = QGuiApplication::primaryScreen();
     return screen->grabWindow(0, box.x, box.y, box.w, box.h).toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -9,11 +9,7 @@ log "start-up"
 open_main_window
 windows=$(game_windows)
 [ "$(wc -l <<<"$windows")" -eq 1 ] || fail "expected the main window alone, saw: $windows"
-# The title bar it asks the window manager for (Motif hints): neither a minimise nor a maximise box.
-hints=$(xprop -id "$MAIN_ID" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
-read -r flags functions decorations _ <<<"$hints"
-(( (flags & 1) && !(functions & 0x19) && (functions & 0x20) )) || fail "the main window may be minimised or maximised (_MOTIF_WM_HINTS $hints)"
-(( (flags & 2) && !(decorations & 0x61) )) || fail "the main window's title bar has more than a close box (_MOTIF_WM_HINTS $hints)"
+expect_main_window_hints "$MAIN_ID"
 for label in Label9 Label10 Label13; do
     expect_label_stays "$label" 0
 done
@@ -25,8 +21,7 @@ wait_for_exit 5
 
 log "the close box"
 open_main_window
-# The window manager's close: it asks the window to close (WM_DELETE_WINDOW).
-wmctrl -i -c "$MAIN_ID"
+close_window "$MAIN_ID"
 wait_for_exit 5
 [ "$GAME_STATUS" -eq 0 ] || fail "the close box ended the game with exit code $GAME_STATUS"
 
