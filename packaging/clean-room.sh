@@ -6,7 +6,9 @@
 # a window manager, and the main window must map with no error box (the game
 # found its pictures); the mission 18 briefing must show its whole text in the
 # box, drawn pixel for pixel as on this machine (briefing-fit, built with the
-# game, run in both places); F12 ends the game with exit code 0. Then apt
+# game, run in both places); F12 ends the game with exit code 0. With
+# qt6-wayland, which the game recommends, it maps as a native Wayland window
+# under a Wayland compositor (sway), and F12 ends it there too. Then apt
 # purges the packages, and none of their files may be left. Prints how long
 # each step took.
 #
@@ -24,8 +26,10 @@ mission=18
 ls "$debs"/brantek2000_*.deb "$debs"/brantek2000-data_*.deb >/dev/null 2>&1 \
     || { echo "no packages in $debs: run packaging/build-deb.sh first" >&2; exit 1; }
 [ -x "$fit_tool" ] || { echo "$fit_tool is missing: build the game with its tests first" >&2; exit 1; }
-ensure_packages openbox wmctrl imagemagick
+ensure_packages openbox wmctrl imagemagick sway wtype
 source scripts/root.sh
+# shellcheck source=scripts/sway.sh
+source scripts/sway.sh
 ms() { date +%s%3N; }
 seconds_since() { local took=$(( $(ms) - $1 )); printf '%d.%03ds' $(( took / 1000 )) $(( took % 1000 )); }
 fail() {
@@ -114,6 +118,41 @@ status=0
 timeout 10 tail --pid="$game_job" -f /dev/null || fail "the game still runs 10 s after F12"
 wait "$game_job" || status=$?
 [ "$status" -eq 0 ] || fail "F12 ended the game with exit code $status"
+
+# On a Wayland desktop: with the package it recommends, the game runs there
+# natively, not through Xwayland. Sway runs as the player, its sockets in the
+# root's /tmp, where the player's session finds them; there is no X server.
+say "apt-get install qt6-wayland (recommended by brantek2000), then brantek2000 under Wayland"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends qt6-wayland \
+    >>"$debs/clean-room-install.log" 2>&1 || { tail -n 20 "$debs/clean-room-install.log"; fail "apt-get install qt6-wayland failed"; }
+SWAY_USER="$uid:$gid" start_sway 1024 768 "$debs/clean-room-sway.log" "$root/tmp" \
+    || fail "sway did not start: $(tail -n 5 "$debs/clean-room-sway.log")"
+extra_pids+=("$SWAY_PID")
+# A keyboard for the whole session, there before the game asks the seat for one.
+wtype -s 3600000 &
+extra_pids+=($!)
+sway_tree=(python3 tests/e2e/wayland/sway_tree.py)
+session=${SWAY_RUNTIME_DIR#"$root"}
+started=$(ms)
+as_player XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$session" WAYLAND_DISPLAY=wayland-1 \
+    bash -lc 'cd && exec brantek2000' >"$debs/clean-room-wayland.log" 2>&1 &
+game_job=$!
+window=
+while [ -z "$window" ]; do
+    kill -0 "$game_job" 2>/dev/null || fail "the game ended before its window mapped: $(cat "$debs/clean-room-wayland.log")"
+    [ $(( $(ms) - started )) -lt 60000 ] || fail "no window \"Brantek 2000\" on the Wayland output within 60 s"
+    window=$("${sway_tree[@]}" windows | awk '$0 ~ / Brantek 2000$/ { print $1; exit }')
+    [ -n "$window" ] || sleep 0.05
+done
+about=$("${sway_tree[@]}" about "$window")
+[[ "$about" == "rs.brantek.Brantek2000 xdg_shell "* ]] || fail "the main window is not a native Wayland window: $about"
+say "the main window mapped in $(seconds_since "$started"), a native Wayland window ($about)"
+wtype -k F12
+status=0
+timeout 10 tail --pid="$game_job" -f /dev/null || fail "the game still runs 10 s after F12 under Wayland"
+wait "$game_job" || status=$?
+[ "$status" -eq 0 ] || fail "F12 ended the game under Wayland with exit code $status"
+stop_sway
 
 say "apt-get purge brantek2000 brantek2000-data"
 in_root dpkg-query -L brantek2000 brantek2000-data >"$root/var/tmp/package-files"

@@ -69,11 +69,19 @@ fail() {
 
 now_ms() { date +%s%3N; }
 
+# Ends the processes PID... (empty ones are skipped) and reaps them.
+stop_processes() {
+    local pid
+    for pid in "$@"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+}
+
 cleanup() {
-    if [ -n "$GAME_PID" ]; then
-        kill "$GAME_PID" 2>/dev/null || true
-        wait "$GAME_PID" 2>/dev/null || true
-    fi
+    stop_processes "$GAME_PID"
     stop_display
     rm -rf "$E2E_TMP"
 }

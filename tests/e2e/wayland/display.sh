@@ -43,13 +43,7 @@ start_display() {
 }
 
 stop_display() {
-    local pid
-    for pid in "${POINTER_PID:-}" "$KEYBOARD_PID"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_processes "${POINTER_PID:-}" "$KEYBOARD_PID"
     stop_sway
 }
 
@@ -79,14 +73,6 @@ window_geometry() {
     local box
     box=$("${SWAY_TREE[@]}" geometry "$1") || fail "window $1 is gone"
     read -r WIN_X WIN_Y WIN_W WIN_H <<<"$box"
-}
-
-# Sets OUTER_X OUTER_Y OUTER_W OUTER_H: the window with the frame sway drew
-# around it (a dialog's title bar and borders; the main window has none).
-outer_geometry() {
-    local box
-    box=$("${SWAY_TREE[@]}" outer "$1") || fail "window $1 is gone"
-    read -r OUTER_X OUTER_Y OUTER_W OUTER_H <<<"$box"
 }
 
 # Waits until window ID covers the whole output. Sway lays its windows out
@@ -153,7 +139,7 @@ pointer() {
     local reply=
     echo "$OUTPUT_W $OUTPUT_H $*" >&"${POINTER[1]}"
     read -r -t 5 reply <&"${POINTER[0]}" || true
-    [ "$reply" = done ] || fail "the mouse did not do \"$*\": ${reply:-no answer} $(cat "$E2E_TMP/pointer.log")"
+    [ "$reply" = "done" ] || fail "the mouse did not do \"$*\": ${reply:-no answer} $(cat "$E2E_TMP/pointer.log")"
 }
 pointer_click() { pointer move "$1" "$2" click; }
 pointer_down() { pointer move "$1" "$2" down; }

@@ -4,7 +4,6 @@
   sway_tree.py windows      "ID TITLE" of each window shown, one a line
   sway_tree.py focused      the ID of the window with the keyboard focus
   sway_tree.py geometry ID  "X Y W H": the window's own area, in logical pixels
-  sway_tree.py outer ID     "X Y W H": the window with the frame sway drew
   sway_tree.py about ID     "APP_ID SHELL FLOATING": its application id, its
                             shell ("xdg_shell" is native Wayland) and whether
                             it floats ("floating" or "tiled")
@@ -55,12 +54,6 @@ def main(args):
         view = find(args[1])
         rect, inner = view["rect"], view["window_rect"]
         box(rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"])
-    elif len(args) == 2 and args[0] == "outer":
-        view = find(args[1])
-        rect, title = view["rect"], view["deco_rect"]
-        # A floating window's title bar sits above its rect; a tiled one's inside it.
-        above = title["height"] if view["type"] == "floating_con" else 0
-        box(rect["x"], rect["y"] - above, rect["width"], rect["height"] + above)
     elif len(args) == 2 and args[0] == "about":
         view = find(args[1])
         print(view.get("app_id"), view.get("shell"),

@@ -32,13 +32,7 @@ start_display() {
 }
 
 stop_display() {
-    local pid
-    for pid in "$WM_PID" "$XVFB_PID"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_processes "$WM_PID" "$XVFB_PID"
 }
 
 # For a failing test: the windows on the screen, and the screen saved as FILE.
