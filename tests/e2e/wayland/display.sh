@@ -184,6 +184,6 @@ wayland_missing() {
 for tool in sway swaymsg wtype grim; do
     command -v "$tool" >/dev/null || wayland_missing "$tool is not installed"
 done
-[ -n "${WAYLAND_POINTER:-}" ] || wayland_missing "the virtual pointer client was not built: the Wayland client library (libwayland-dev) was missing"
+[ -x "${WAYLAND_POINTER:-}" ] || wayland_missing "the virtual pointer client was not built: the Wayland client library (libwayland-dev) was missing"
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null \
     || wayland_missing "Qt's Wayland platform plugin (qt6-wayland) is not installed"
