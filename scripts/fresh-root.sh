@@ -9,7 +9,7 @@
 # Usage: scripts/fresh-root.sh [bookworm|trixie|forky|testing]  (default: this machine's release)
 # Needs root (debootstrap, chroot, mounts). FRESH_ROOT=DIR builds the root in
 # DIR (default: a new folder under /var/tmp); KEEP_ROOT=1 keeps it afterwards.
-# FUZZ_SECONDS passes through to ./test.sh.
+# FUZZ_SECONDS and CI pass through to ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -85,7 +85,8 @@ if [ "${PLAY_ONLY:-0}" = 1 ]; then
 fi
 
 say "./test.sh"
-if ! in_root env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash -c 'cd /work/main && ./test.sh' 2>&1 \
+# CI passes through: under CI=true a test that would skip for want of a tool fails.
+if ! in_root env CI="${CI:-}" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash -c 'cd /work/main && ./test.sh' 2>&1 \
         | tee "$root/test.log" | tail -n 40; then
     echo "FAIL: ./test.sh failed in the fresh root" >&2
     exit 1
