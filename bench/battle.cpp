@@ -1,9 +1,11 @@
 // Battle benchmarks inside the game's own windows, with the real event loop:
 // the cost of one spawner tick with its repaint on a full-screen window, the
-// drift of the battle clock over a real 60-second battle, and the delay from
-// the 60th clock tick to the verdict.
+// drift of the battle clock over real 60-second battles, each tick's with its
+// cause, and the delay from the 60th clock tick to the verdict.
 //
-//   bench_battle [--ticks N] [--no-battle]
+//   bench_battle [--ticks N] [--battles N]
+//
+// --battles 0 measures the spawner tick alone; the default is one battle.
 //
 // The working directory must hold the game's pictures. Run it on a display of
 // 1920 x 1080 (Xvfb -screen 0 1920x1080x24); the main window is given the
@@ -36,7 +38,7 @@ namespace {
 struct Options
 {
     int ticks{2000};
-    bool battle{true};
+    int battles{1};
 };
 
 void processEventsFor(int64_t ns)
@@ -155,7 +157,7 @@ protected:
 class JudgeWatch : public QObject
 {
 public:
-    explicit JudgeWatch(const std::vector<int64_t> &ticks) : m_ticks{ticks} {}
+    explicit JudgeWatch(const std::vector<bench::ThreadTime> &ticks) : m_ticks{ticks} {}
     int64_t actedAt{0};
 
 protected:
@@ -167,16 +169,35 @@ protected:
     }
 
 private:
-    const std::vector<int64_t> &m_ticks;
+    const std::vector<bench::ThreadTime> &m_ticks;
 };
 
-void benchBattle()
+// One battle lost untouched: when "Napad" was pressed, each clock tick with
+// the main thread's scheduler account at that moment, the verdict and the
+// judge's first step.
+struct Battle
 {
-    std::vector<int64_t> ticks;
-    QObject::connect(Form1->Timer2, &platform::Timer::ticked, [&ticks] { ticks.push_back(bench::wallNs()); });
+    bench::ThreadTime napad;
+    std::vector<bench::ThreadTime> ticks;
+    int64_t verdictAt{0};
+    int64_t judgeAt{0};
+
+    bool complete() const { return ticks.size() >= std::size_t(rules::battleLength) && verdictAt != 0; }
+    // How late tick k (1-based) came, in milliseconds.
+    double driftMs(int k) const
+    {
+        return double(ticks[k - 1].wallNs - (napad.wallNs + int64_t(k) * 1'000'000'000)) / 1e6;
+    }
+};
+
+Battle fight()
+{
+    Battle battle;
+    const QMetaObject::Connection clock = QObject::connect(
+        Form1->Timer2, &platform::Timer::ticked, [&battle] { battle.ticks.push_back(bench::threadTime()); });
     VerdictWatch verdict;
     Form27->installEventFilter(&verdict);
-    JudgeWatch judge(ticks);
+    JudgeWatch judge(battle.ticks);
     for (int k = 1; k <= rules::slotCount; ++k)
         Form1->slot(k)->installEventFilter(&judge);
 
@@ -187,34 +208,96 @@ void benchBattle()
 
     // Settle before the battle, so the start of the clock sees a quiet loop.
     processEventsFor(200'000'000);
-    const int64_t napad = bench::wallNs();
+    battle.napad = bench::threadTime();
     Form1->BitBtn1Click();
-    QTimer::singleShot(75'000, qApp, &QCoreApplication::quit);
+    // A battle that never ends is given up on, and the limit ends with it.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    limit.start(75'000);
     QApplication::exec();
 
-    if (ticks.size() < std::size_t(rules::battleLength) || verdict.shownAt == 0) {
-        std::printf("battle clock: not measured, %zu clock ticks and %s verdict within 75 s\n", ticks.size(),
-                    verdict.shownAt ? "a" : "no");
-        return;
-    }
-    double worstMs = 0;
-    int worstTick = 0;
-    for (int k = 1; k <= rules::battleLength; ++k) {
-        const double driftMs = double(ticks[k - 1] - (napad + int64_t(k) * 1'000'000'000)) / 1e6;
-        if (std::abs(driftMs) > std::abs(worstMs)) {
-            worstMs = driftMs;
-            worstTick = k;
+    QObject::disconnect(clock);
+    battle.verdictAt = verdict.shownAt;
+    battle.judgeAt = judge.actedAt;
+    return battle;
+}
+
+// Why tick k of a battle came as late as it did, from the main thread's
+// scheduler account since the tick before: time spent waiting for a CPU is
+// the machine's, time spent running is the game's own work, and lateness
+// that neither explains is the wake-up itself (the kernel's timer slack).
+QString lateness(const Battle &battle, int k)
+{
+    const bench::ThreadTime &now = battle.ticks[k - 1];
+    const bench::ThreadTime &before = k > 1 ? battle.ticks[k - 2] : battle.napad;
+    const double waitedMs = double(now.waitNs - before.waitNs) / 1e6;
+    const double ranMs = double(now.runNs - before.runNs) / 1e6;
+    return QStringLiteral("in the second before it the game's thread ran %1 ms and waited %2 ms for a CPU")
+        .arg(ranMs, 0, 'f', 2)
+        .arg(waitedMs, 0, 'f', 2);
+}
+
+void benchBattles(int count)
+{
+    std::vector<Battle> battles;
+    for (int i = 0; i < count; ++i) {
+        battles.push_back(fight());
+        if (!battles.back().complete()) {
+            std::printf("battle clock: not measured, %zu clock ticks and %s verdict within 75 s in battle %d\n",
+                        battles.back().ticks.size(), battles.back().verdictAt ? "a" : "no", i + 1);
+            return;
         }
     }
-    const double lastMs = double(ticks[rules::battleLength - 1] - (napad + 60'000'000'000LL)) / 1e6;
-    const double verdictMs = double(verdict.shownAt - ticks[rules::battleLength - 1]) / 1e6;
-    std::printf("battle clock: 60th tick %+.2f ms from 60 s after \"Napad\" (target <= 10 ms: %s); "
-                "largest drift of the 60 ticks %+.2f ms (tick %d)\n",
-                lastMs, bench::verdict(std::abs(lastMs) <= 10), worstMs, worstTick);
-    std::printf("verdict: defeat dialog shown %.2f ms after the 60th clock tick (target <= 2 ms: %s)", verdictMs,
-                bench::verdict(verdictMs <= 2));
-    if (judge.actedAt != 0)
-        std::printf("; the judge hid the target after %.2f ms", double(judge.actedAt - ticks[rules::battleLength - 1]) / 1e6);
+
+    std::vector<double> drifts, lastTicks, verdicts, judges;
+    double worstMs = 0;
+    int worstBattle = 0, worstTick = 0;
+    for (int b = 0; b < count; ++b) {
+        const Battle &battle = battles[std::size_t(b)];
+        for (int k = 1; k <= rules::battleLength; ++k) {
+            const double drift = battle.driftMs(k);
+            drifts.push_back(drift);
+            if (std::abs(drift) > std::abs(worstMs)) {
+                worstMs = drift;
+                worstBattle = b;
+                worstTick = k;
+            }
+        }
+        lastTicks.push_back(battle.driftMs(rules::battleLength));
+        const int64_t lastTick = battle.ticks[rules::battleLength - 1].wallNs;
+        verdicts.push_back(double(battle.verdictAt - lastTick) / 1e6);
+        if (battle.judgeAt != 0)
+            judges.push_back(double(battle.judgeAt - lastTick) / 1e6);
+    }
+    const auto worstOf = [](const std::vector<double> &values) {
+        return *std::max_element(values.begin(), values.end(),
+                                 [](double a, double b) { return std::abs(a) < std::abs(b); });
+    };
+
+    const char *battlesWord = count == 1 ? "battle" : "battles";
+    std::printf("battle clock: 60th tick %+.2f ms from 60 s after \"Napad\" (worst of %d %s; target <= 10 ms: "
+                "%s)\n",
+                worstOf(lastTicks), count, battlesWord, bench::verdict(std::abs(worstOf(lastTicks)) <= 10));
+    std::printf("battle clock, every tick of %d %s (%zu ticks): median %+.2f ms, worst %+.2f ms (battle %d, "
+                "tick %d; target: none more than 20 ms late: %s)\n",
+                count, battlesWord, drifts.size(), bench::median(drifts), worstMs, worstBattle + 1, worstTick,
+                bench::verdict(worstMs <= 20));
+    std::printf("  worst tick: %s\n", qPrintable(lateness(battles[std::size_t(worstBattle)], worstTick)));
+    std::printf("  worst tick of each battle:");
+    for (const Battle &battle : battles) {
+        std::vector<double> own;
+        for (int k = 1; k <= rules::battleLength; ++k)
+            own.push_back(battle.driftMs(k));
+        std::printf(" %+.2f", worstOf(own));
+    }
+    std::printf(" ms\n");
+    std::printf("verdict: defeat dialog shown %.2f ms after the 60th clock tick (median of %d %s, worst %.2f ms; "
+                "target <= 2 ms: %s)",
+                bench::median(verdicts), count, battlesWord, *std::max_element(verdicts.begin(), verdicts.end()),
+                bench::verdict(bench::median(verdicts) <= 2));
+    if (!judges.empty())
+        std::printf("; the judge hid the target after %.2f ms", bench::median(judges));
     std::printf("\n");
 }
 
@@ -231,8 +314,8 @@ int main(int argc, char *argv[])
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == u"--ticks" && i + 1 < arguments.size())
             options.ticks = std::max(arguments[++i].toInt(), 1);
-        else if (arguments[i] == u"--no-battle")
-            options.battle = false;
+        else if (arguments[i] == u"--battles" && i + 1 < arguments.size())
+            options.battles = std::max(arguments[++i].toInt(), 0);
     }
 
     app::Roster roster;
@@ -250,7 +333,7 @@ int main(int argc, char *argv[])
 
     benchSpawnerTick(options);
     std::fflush(stdout);
-    if (options.battle)
-        benchBattle();
+    if (options.battles > 0)
+        benchBattles(options.battles);
     return 0;
 }

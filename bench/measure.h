@@ -36,6 +36,30 @@ inline int64_t processCpuNs()
     return nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+// The calling thread's account with the scheduler at one moment: wall time,
+// time it has run and time it has waited on a run queue for a CPU, all in
+// nanoseconds (/proc/thread-self/schedstat; zero where the kernel keeps none).
+struct ThreadTime
+{
+    int64_t wallNs{0};
+    int64_t runNs{0};
+    int64_t waitNs{0};
+};
+
+inline ThreadTime threadTime()
+{
+    ThreadTime time{wallNs(), 0, 0};
+    if (std::FILE *file = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long run = 0, wait = 0;
+        if (std::fscanf(file, "%lld %lld", &run, &wait) == 2) {
+            time.runNs = run;
+            time.waitNs = wait;
+        }
+        std::fclose(file);
+    }
+    return time;
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty())

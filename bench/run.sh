@@ -7,15 +7,20 @@
 # (in build/, configuring it first if needed), then measures under a private
 # Xvfb of 1920 x 1080 (started as the end-to-end tests start theirs):
 # start-up and memory beside a bare Qt window, the picture readers beside
-# Qt's decoder, and a real 60-second battle beside a bare 1 ms Qt timer.
-# Takes about three minutes. It installs nothing and never fails because of a
-# figure: a target that is missed is printed as "missed".
+# Qt's decoder, a real 60-second battle beside a bare 1 ms Qt timer, and ten
+# more battles in the game's windows for the clock and the verdict. Takes about
+# thirteen minutes (three with BRANTEK_BENCH_BATTLES=1). It installs nothing
+# and never fails because of a figure: a target that is missed is printed as
+# "missed".
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build
 corpus=$(cd "$repo/.." && pwd)/shared/corpora/bmp/good
 startup_runs=15
+# Battles fought in the game's windows for the clock and the verdict:
+# BRANTEK_BENCH_BATTLES=1 for a quick run.
+battles=${BRANTEK_BENCH_BATTLES:-10}
 
 work=$(mktemp -d /tmp/brantek-bench.XXXXXX)
 pids=()
@@ -219,8 +224,8 @@ fi
 
 # Clock drift, verdict delay and the spawner tick, inside the game's windows.
 if [ "$have_x" -eq 1 ]; then
-    (cd "$work/data" && exec "$bin/bench_battle") 2>>"$work/battle.log"
+    (cd "$work/data" && exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
 else
-    (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle") 2>>"$work/battle.log"
+    (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
 fi
 exit 0
