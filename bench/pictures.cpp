@@ -1,14 +1,16 @@
 // Picture benchmarks: our readers beside Qt's own decoder, the target
 // metafile, and the loads the main window does while the game starts.
 //
-//   bench_pictures --data DIR [--corpus DIR] [--startup-ms MS]
+//   bench_pictures --data DIR [--corpus DIR] [--startup-ms MS] [--large DIR]
 //
 // DIR holds the game's pictures; the start-up loads read them by bare name
 // from there, as the game does. --startup-ms is the game's measured start-up
-// time, to put the loads in proportion. Times are CPU time of this thread, so
-// other programs on a shared machine do not inflate them; the start-up loads
-// are wall time, as the start-up they are compared with, each taken in a new
-// process (the program runs itself with --first-loads).
+// time, to put the loads in proportion. --large names a folder where the
+// largest bitmaps the game accepts are written and read by both readers (about
+// 300 MB of disk). Times are CPU time of this thread, so other programs on a
+// shared machine do not inflate them; the start-up loads and the large
+// bitmaps are wall time, each taken in a new process (the program runs itself
+// with --first-loads or --load-large), the large ones with their peak memory.
 
 #include "measure.h"
 
@@ -20,14 +22,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -36,6 +44,7 @@ struct Options
     QString data;
     QString corpus;
     double startupMs{0};
+    QString large;
     bool firstLoadsOnly{false};
 };
 
@@ -322,6 +331,186 @@ void benchBackgrounds(const Options &options)
     printComparison(qPrintable(what), times[0], times[1]);
 }
 
+// ---- the largest bitmaps ---------------------------------------------------
+
+// The widest and tallest bitmap the game reads: 8192 x 8192 is the most pixels
+// it accepts.
+constexpr int largeSide = 8192;
+
+struct LargeBitmap
+{
+    const char *name;
+    int bits;
+    bool runs;
+};
+
+constexpr std::array largeBitmaps{LargeBitmap{"plain-1.bmp", 1, false}, LargeBitmap{"plain-4.bmp", 4, false},
+                                  LargeBitmap{"plain-8.bmp", 8, false}, LargeBitmap{"plain-24.bmp", 24, false},
+                                  LargeBitmap{"rle-4.bmp", 4, true}, LargeBitmap{"rle-8.bmp", 8, true}};
+
+void putU16(QByteArray &out, int value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void putU32(QByteArray &out, quint32 value)
+{
+    putU16(out, int(value & 0xFFFF));
+    putU16(out, int(value >> 16));
+}
+
+// One row of pixels: a pattern that uses every colour of the table, or for
+// run-length files runs of 255 pixels, the longest there are, each in the next
+// colour, and the row's end.
+QByteArray largeRow(const LargeBitmap &bitmap, int y)
+{
+    QByteArray row;
+    if (bitmap.runs) {
+        for (int x = 0, run = 0; x < largeSide; x += 255, ++run) {
+            const int colour = (run + y) % (1 << bitmap.bits);
+            row.append(char(std::min(255, largeSide - x)))
+                .append(char(bitmap.bits == 4 ? colour << 4 | (colour + 1) % 16 : colour));
+        }
+        return row.append('\0').append('\0');
+    }
+    const qsizetype stride = (qsizetype(largeSide) * bitmap.bits + 31) / 32 * 4;
+    row.resize(stride);
+    for (qsizetype i = 0; i < stride; ++i)
+        row[i] = char((i * 7 + y * 13) & 0xFF);
+    return row;
+}
+
+bool writeLargeBitmap(const QString &path, const LargeBitmap &bitmap)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const int colours = bitmap.bits <= 8 ? 1 << bitmap.bits : 0;
+    const quint32 pixelOffset = 14 + 40 + 4 * colours;
+    QByteArray head("BM");
+    putU32(head, 0); // file size, set at the end
+    putU32(head, 0);
+    putU32(head, pixelOffset);
+    putU32(head, 40);
+    putU32(head, largeSide);
+    putU32(head, largeSide);
+    putU16(head, 1);
+    putU16(head, bitmap.bits);
+    putU32(head, bitmap.runs ? (bitmap.bits == 8 ? 1 : 2) : 0);
+    putU32(head, 0); // image size, set at the end
+    putU32(head, 2835);
+    putU32(head, 2835);
+    putU32(head, colours);
+    putU32(head, 0);
+    for (int i = 0; i < colours; ++i)
+        putU32(head, quint32(i * 0x25 % 256 | (i * 0x5B % 256) << 8 | (i * 0x97 % 256) << 16));
+    file.write(head);
+    for (int y = 0; y < largeSide; ++y)
+        file.write(largeRow(bitmap, y));
+    if (bitmap.runs)
+        file.write(QByteArray("\0\1", 2));
+    const qint64 size = file.pos();
+    QByteArray sizes;
+    putU32(sizes, quint32(size));
+    file.seek(2);
+    file.write(sizes);
+    sizes.clear();
+    putU32(sizes, quint32(size - pixelOffset));
+    file.seek(34);
+    file.write(sizes);
+    return file.error() == QFileDevice::NoError;
+}
+
+// One load in this fresh process, by the game's reader or by Qt's, printed for
+// the parent: wall time in milliseconds, peak resident memory in KiB, and the
+// decoded image's bytes (0 when the reader refused the file).
+int loadLarge(const char *reader, const char *path)
+{
+    const int64_t start = bench::wallNs();
+    qint64 bytes = 0;
+    if (std::strcmp(reader, "ours") == 0) {
+        try {
+            bytes = picture::loadPicture(QString::fromLocal8Bit(path)).bitmap()->sizeInBytes();
+        } catch (const picture::Error &) {
+        }
+    } else {
+        // Qt refuses pictures past its allocation limit (128 MB in Qt 6.4,
+        // counted at four bytes a pixel): lifted, so both read the same files.
+        QImageReader::setAllocationLimit(0);
+        bytes = QImage(QString::fromLocal8Bit(path)).sizeInBytes();
+    }
+    const double ms = double(bench::wallNs() - start) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %ld %lld\n", ms, usage.ru_maxrss, static_cast<long long>(bytes));
+    return 0;
+}
+
+struct LargeLoad
+{
+    double ms{0};
+    double peakKiB{0};
+    qint64 bytes{0};
+};
+
+std::optional<LargeLoad> loadLargeInChild(const QString &reader, const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-large"), reader, path});
+    if (!child.waitForFinished(120'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() != 3)
+        return std::nullopt;
+    return LargeLoad{fields[0].toDouble(), fields[1].toDouble(), fields[2].toLongLong()};
+}
+
+void benchLargeBitmaps(const Options &options)
+{
+    if (options.large.isEmpty())
+        return;
+    const QDir dir(options.large);
+    constexpr int rounds = 3;
+    for (const LargeBitmap &bitmap : largeBitmaps) {
+        const QString path = dir.filePath(QString::fromLatin1(bitmap.name));
+        const QString what = QStringLiteral("largest bitmap %1x%1 %2-bit %3")
+                                 .arg(largeSide)
+                                 .arg(bitmap.bits)
+                                 .arg(bitmap.runs ? QStringLiteral("run-length") : QStringLiteral("plain"));
+        if (!writeLargeBitmap(path, bitmap)) {
+            std::printf("%s: not measured, cannot write %s\n", qPrintable(what), qPrintable(path));
+            continue;
+        }
+        // Best of each, in alternating rounds so both see the same machine.
+        LargeLoad ours{1e18, 1e18, 0}, qt{1e18, 1e18, 0};
+        bool measured = true;
+        for (int round = 0; round < rounds && measured; ++round) {
+            for (auto [reader, best] : {std::pair{QStringLiteral("ours"), &ours}, std::pair{QStringLiteral("qt"), &qt}}) {
+                const std::optional<LargeLoad> load = loadLargeInChild(reader, path);
+                if (!load || load->bytes == 0) {
+                    measured = false;
+                    break;
+                }
+                *best = {std::min(best->ms, load->ms), std::min(best->peakKiB, load->peakKiB), load->bytes};
+            }
+        }
+        const qint64 fileSize = QFileInfo(path).size();
+        QFile::remove(path);
+        if (!measured) {
+            std::printf("%s: not measured, a reader refused it or failed\n", qPrintable(what));
+            continue;
+        }
+        const double time = ours.ms / qt.ms;
+        const double memory = ours.peakKiB / qt.peakKiB;
+        std::printf("%s (%.1f MiB): ours %.0f ms, peak %.0f MiB (image %.0f MiB); Qt %.0f ms, peak %.0f MiB "
+                    "(image %.0f MiB); time %.2fx, memory %.2fx (target <= 1.00x each: %s)\n",
+                    qPrintable(what), double(fileSize) / 1048576, ours.ms, ours.peakKiB / 1024,
+                    double(ours.bytes) / 1048576, qt.ms, qt.peakKiB / 1024, double(qt.bytes) / 1048576, time,
+                    memory, bench::verdict(time <= 1.0 && memory <= 1.0));
+        std::fflush(stdout);
+    }
+}
+
 void benchMetafile(const Options &options)
 {
     const QByteArray bytes = readAll(QDir(options.data).filePath(QStringLiteral("Jetplane.wmf")));
@@ -355,6 +544,10 @@ void benchMetafile(const Options &options)
 
 int main(int argc, char *argv[])
 {
+    // A large load runs before anything else, so that its peak memory is the
+    // reader's and the libraries' alone.
+    if (argc == 4 && std::strcmp(argv[1], "--load-large") == 0)
+        return loadLarge(argv[2], argv[3]);
     QApplication application(argc, argv);
     Options options;
     const QStringList arguments = QApplication::arguments();
@@ -366,6 +559,8 @@ int main(int argc, char *argv[])
             options.corpus = arguments[++i];
         else if (arguments[i] == u"--startup-ms" && valued)
             options.startupMs = arguments[++i].toDouble();
+        else if (arguments[i] == u"--large" && valued)
+            options.large = arguments[++i];
         else if (arguments[i] == u"--first-loads")
             options.firstLoadsOnly = true;
     }
@@ -381,6 +576,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     benchBackgrounds(options);
     std::fflush(stdout);
+    benchLargeBitmaps(options);
     benchMetafile(options);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "byte_reader.h"
 #include "error.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <QRgb>
 #include <QtEndian>
 
@@ -10,9 +12,12 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <optional>
+
+#include <sys/mman.h>
 
 namespace picture {
 
@@ -36,6 +41,10 @@ constexpr uint32_t codeRle8 = 1;
 constexpr uint32_t codeRle4 = 2;
 constexpr uint32_t codeBitfields = 3;
 constexpr uint32_t codeAlphaBitfields = 6;
+
+// The file header, the largest info header with its colour masks and a full
+// colour table: all a bitmap file holds before its pixels that we read.
+constexpr qint64 headSize = 14 + v5HeaderSize + 4 * 4 + 256 * 4;
 
 // Densities more than this many times apart describe pixels a hundred times
 // longer than wide: no picture is drawn like that, only a damaged header.
@@ -276,34 +285,175 @@ qsizetype rowSize(int width, int bitCount)
     return (qsizetype(width) * bitCount + 31) / 32 * 4;
 }
 
-QRgb paletteColour(const Palette &palette, int index, const char *notValid)
+// The pixel data of a bitmap, from where it starts to the end of what holds
+// it: bytes in memory (a bitmap inside an icon or a metafile record) or the
+// rest of a file. A file is read as the pixels are decoded, plain rows
+// straight into the image, so that a large picture is never held twice.
+class PixelData
 {
-    if (index >= palette.size)
-        throw Error(notValid);
-    return palette.colours[index];
+public:
+    explicit PixelData(QByteArrayView bytes) : m_window{bytes} {}
+    PixelData(QIODevice &device, qint64 size) : m_device{&device}, m_unread{size} {}
+
+    qint64 remaining() const { return m_window.size() - m_pos + m_unread; }
+
+    // The next n bytes, into dst. Rows shorter than a chunk are read a chunk
+    // at a time, longer ones straight from the file.
+    void read(uchar *dst, qsizetype n)
+    {
+        if (m_window.size() - m_pos < n && n <= chunkSize && m_unread > 0)
+            refill(std::min<qint64>(n, remaining()));
+        const qsizetype buffered = std::min(n, m_window.size() - m_pos);
+        if (buffered > 0)
+            std::memcpy(dst, m_window.data() + m_pos, size_t(buffered));
+        m_pos += buffered;
+        const qsizetype rest = n - buffered;
+        if (rest == 0)
+            return;
+        if (rest > m_unread || m_device->read(reinterpret_cast<char *>(dst + buffered), rest) != rest)
+            throw Error(message::streamRead);
+        m_unread -= rest;
+    }
+
+    // The next n bytes, valid until the next call.
+    QByteArrayView bytes(qsizetype n)
+    {
+        if (m_window.size() - m_pos < n)
+            refill(n);
+        const QByteArrayView v = m_window.sliced(m_pos, n);
+        m_pos += n;
+        return v;
+    }
+    uint8_t u8() { return uint8_t(bytes(1).front()); }
+
+private:
+    static constexpr qint64 chunkSize = 32 * 1024;
+
+    // Keeps what is left of the window and reads at least enough for n bytes.
+    void refill(qsizetype n)
+    {
+        const qsizetype kept = m_window.size() - m_pos;
+        if (n - kept > m_unread)
+            throw Error(message::streamRead);
+        const auto wanted = qsizetype(std::min(m_unread, std::max<qint64>(chunkSize, n) - kept));
+        QByteArray next(kept + wanted, Qt::Uninitialized);
+        if (kept > 0)
+            std::memcpy(next.data(), m_window.data() + m_pos, size_t(kept));
+        if (m_device->read(next.data() + kept, wanted) != wanted)
+            throw Error(message::streamRead);
+        m_unread -= wanted;
+        m_chunk = std::move(next);
+        m_window = m_chunk;
+        m_pos = 0;
+    }
+
+    QIODevice *m_device{nullptr};
+    QByteArray m_chunk;
+    QByteArrayView m_window;
+    qsizetype m_pos{0};
+    qint64 m_unread{0};
+};
+
+// The form a bitmap is kept in until it is drawn, as Qt's own reader keeps
+// it: palette pictures as indices into their colours, the others as 32-bit
+// colours.
+QImage::Format imageFormat(const Header &h)
+{
+    if (h.bitCount == 1)
+        return QImage::Format_Mono;
+    if (h.bitCount <= 8)
+        return QImage::Format_Indexed8;
+    return h.masks[3] != 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
-QRgb *row(QImage &image, const Header &h, int storedRow)
+// A picture whose table holds no colour still shows black where runs skip.
+QList<QRgb> colourTable(const Palette &palette)
 {
-    const int y = h.topDown ? storedRow : h.height - 1 - storedRow;
-    return reinterpret_cast<QRgb *>(image.scanLine(y));
+    if (palette.size == 0)
+        return {qRgb(0, 0, 0)};
+    return QList<QRgb>(palette.colours.begin(), palette.colours.begin() + palette.size);
 }
 
-// One row of palette indices, Bits to a pixel, most significant bits first.
-// The depth is a template argument so the packing arithmetic compiles to shifts.
+// An image for the pixels of a bitmap. A large one gets memory mapped for it
+// alone, in 2 MiB pages where the system offers them: its first writes then
+// fault once per 2 MiB rather than once per 4 KiB, and on machines we measured
+// those faults were most of the time a large bitmap took to read (a 64 MiB
+// image: 173 ms in 4 KiB pages, 6 ms in 2 MiB ones).
+QImage newImage(int width, int height, QImage::Format format)
+{
+    constexpr size_t hugePage = 2 * 1024 * 1024;
+    const qsizetype bytesPerLine = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const auto bytes = size_t(bytesPerLine) * size_t(height);
+    if (bytes < hugePage / 2)
+        return QImage(width, height, format);
+    // Whole huge pages, cut from a mapping one page longer so that they can
+    // start on a page boundary.
+    const size_t length = (bytes + hugePage - 1) / hugePage * hugePage;
+    void *mapped = mmap(nullptr, length + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return {};
+    const auto address = uintptr_t(mapped);
+    const uintptr_t start = (address + hugePage - 1) & ~uintptr_t(hugePage - 1);
+    const size_t head = start - address;
+    if (head > 0)
+        munmap(mapped, head);
+    munmap(reinterpret_cast<void *>(start + length), hugePage - head);
+    auto *pixels = reinterpret_cast<uchar *>(start);
+    madvise(pixels, length, MADV_HUGEPAGE);
+    struct Mapping
+    {
+        void *start;
+        size_t length;
+    };
+    const auto unmap = [](void *info) {
+        const auto *mapping = static_cast<Mapping *>(info);
+        munmap(mapping->start, mapping->length);
+        delete mapping;
+    };
+    return QImage(pixels, width, height, bytesPerLine, format, unmap, new Mapping{pixels, length});
+}
+
+uchar *row(QImage &image, const Header &h, int storedRow)
+{
+    return image.scanLine(h.topDown ? storedRow : h.height - 1 - storedRow);
+}
+
+// One row of palette indices, Bits to a pixel, most significant bits first,
+// widened in place to a byte each: from the row's end backwards, so that no
+// index is overwritten before it is read. The depth is a template argument so
+// the packing arithmetic compiles to shifts.
 template<int Bits>
-void unpackIndexed(const uchar *src, QRgb *dst, int width, const Palette &palette, const char *notValid)
+void widenIndices(uchar *line, int width, const Palette &palette, const char *notValid)
 {
     constexpr int perByte = 8 / Bits;
     constexpr int valueMask = (1 << Bits) - 1;
-    for (int x = 0; x < width; ++x) {
+    for (int x = width - 1; x >= 0; --x) {
         const int shift = 8 - Bits * (x % perByte + 1);
-        dst[x] = paletteColour(palette, (src[x / perByte] >> shift) & valueMask, notValid);
+        const int index = (line[x / perByte] >> shift) & valueMask;
+        if (index >= palette.size)
+            throw Error(notValid);
+        line[x] = uchar(index);
     }
 }
 
-void readRows(ByteReader &in, const Header &h, const Palette &palette, QImage &image,
-              const char *notValid)
+void checkIndices(const uchar *line, int width, const Palette &palette, const char *notValid)
+{
+    if (std::any_of(line, line + width, [&](uchar index) { return index >= palette.size; }))
+        throw Error(notValid);
+}
+
+void checkBits(const uchar *line, int width, const Palette &palette, const char *notValid)
+{
+    for (int x = 0; x < width; ++x) {
+        if (((line[x / 8] >> (7 - x % 8)) & 1) >= palette.size)
+            throw Error(notValid);
+    }
+}
+
+// Each stored row is read into its place in the image, which it always fits,
+// and converted there: 16- and 24-bit pixels widened from the row's end
+// backwards, 32-bit ones in place.
+void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &image, const char *notValid)
 {
     const qsizetype stride = rowSize(h.width, h.bitCount);
     const Channel red{h.masks[0]}, green{h.masks[1]}, blue{h.masks[2]}, alpha{h.masks[3]};
@@ -313,32 +463,35 @@ void readRows(ByteReader &in, const Header &h, const Palette &palette, QImage &i
     };
 
     for (int r = 0; r < h.height; ++r) {
-        const auto *src = reinterpret_cast<const uchar *>(in.bytes(stride).data());
-        QRgb *dst = row(image, h, r);
+        uchar *line = row(image, h, r);
+        in.read(line, stride);
+        auto *colours = reinterpret_cast<QRgb *>(line);
         switch (h.bitCount) {
         case 1:
-            unpackIndexed<1>(src, dst, h.width, palette, notValid);
+            if (palette.size < 2)
+                checkBits(line, h.width, palette, notValid);
             break;
         case 2:
-            unpackIndexed<2>(src, dst, h.width, palette, notValid);
+            widenIndices<2>(line, h.width, palette, notValid);
             break;
         case 4:
-            unpackIndexed<4>(src, dst, h.width, palette, notValid);
+            widenIndices<4>(line, h.width, palette, notValid);
             break;
         case 8:
-            unpackIndexed<8>(src, dst, h.width, palette, notValid);
+            if (palette.size < 256)
+                checkIndices(line, h.width, palette, notValid);
             break;
         case 16:
-            for (int x = 0; x < h.width; ++x)
-                dst[x] = maskedColour(qFromLittleEndian<uint16_t>(src + 2 * x));
+            for (int x = h.width - 1; x >= 0; --x)
+                colours[x] = maskedColour(qFromLittleEndian<uint16_t>(line + 2 * x));
             break;
         case 24:
-            for (int x = 0; x < h.width; ++x)
-                dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            for (int x = h.width - 1; x >= 0; --x)
+                colours[x] = qRgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
             break;
         case 32:
             for (int x = 0; x < h.width; ++x)
-                dst[x] = maskedColour(qFromLittleEndian<uint32_t>(src + 4 * x));
+                colours[x] = maskedColour(qFromLittleEndian<uint32_t>(line + 4 * x));
             break;
         }
     }
@@ -351,11 +504,15 @@ void readRows(ByteReader &in, const Header &h, const Palette &palette, QImage &i
 // position then stays at the edge. A run on a row above the picture, a jump
 // that would leave it and a line end past the top row make the file invalid.
 // Pixels the runs jump over keep the first colour of the table.
-void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &image,
-              const char *notValid)
+void readRuns(PixelData &in, const Header &h, const Palette &palette, QImage &image, const char *notValid)
 {
-    image.fill(palette.size > 0 ? palette.colours[0] : qRgb(0, 0, 0));
+    image.fill(0);
     const bool nibbles = h.compression == Compression::Rle4;
+    const auto checked = [&](int index) {
+        if (index >= palette.size)
+            throw Error(notValid);
+        return uchar(index);
+    };
     int x = 0;
     int y = 0;
     // The pixels of a run or literal block that land inside the row.
@@ -369,10 +526,18 @@ void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &i
         const int value = in.u8();
         if (count > 0) {
             const int shown = shownOf(count);
-            QRgb *dst = row(image, h, y);
-            const std::array<int, 2> indexes{nibbles ? value >> 4 : value, nibbles ? value & 0x0F : value};
-            for (int i = 0; i < shown; ++i)
-                dst[x++] = paletteColour(palette, indexes[i % 2], notValid);
+            uchar *dst = row(image, h, y) + x;
+            if (shown > 0) {
+                const uchar first = checked(nibbles ? value >> 4 : value);
+                const uchar second = nibbles && shown > 1 ? checked(value & 0x0F) : first;
+                if (first == second) {
+                    std::memset(dst, first, size_t(shown));
+                } else {
+                    for (int i = 0; i < shown; ++i)
+                        dst[i] = i % 2 ? second : first;
+                }
+            }
+            x += shown;
             continue;
         }
         switch (value) {
@@ -393,13 +558,11 @@ void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &i
         default: { // literal pixels, padded to a whole word
             const int shown = shownOf(value);
             const qsizetype size = nibbles ? (value + 1) / 2 : value;
-            const auto *src = reinterpret_cast<const uchar *>(in.bytes(size).data());
-            if (size % 2 != 0)
-                in.skip(1);
-            QRgb *dst = row(image, h, y);
+            const auto *src = reinterpret_cast<const uchar *>(in.bytes(size + size % 2).data());
+            uchar *dst = row(image, h, y);
             for (int i = 0; i < shown; ++i) {
                 const int index = nibbles ? (i % 2 ? src[i / 2] & 0x0F : src[i / 2] >> 4) : src[i];
-                dst[x++] = paletteColour(palette, index, notValid);
+                dst[x++] = checked(index);
             }
             break;
         }
@@ -410,7 +573,7 @@ void readRuns(ByteReader &in, const Header &h, const Palette &palette, QImage &i
 // An icon's AND mask: a set bit is a hole. A 32-bit icon that uses its alpha
 // channel is drawn by that channel and its mask is ignored; one whose alpha is
 // zero throughout relies on the mask like any other.
-void applyMask(ByteReader &in, const Header &h, QImage &image)
+void applyMask(PixelData &in, const Header &h, QImage &image)
 {
     const qsizetype stride = rowSize(h.width, 1);
     bool usesAlpha = false;
@@ -424,7 +587,7 @@ void applyMask(ByteReader &in, const Header &h, QImage &image)
         const auto *src = reinterpret_cast<const uchar *>(in.bytes(stride).data());
         if (usesAlpha)
             continue;
-        QRgb *dst = row(image, h, r);
+        auto *dst = reinterpret_cast<QRgb *>(row(image, h, r));
         for (int x = 0; x < h.width; ++x) {
             const bool hole = (src[x / 8] >> (7 - x % 8)) & 1;
             dst[x] = hole ? dst[x] & RGB_MASK : dst[x] | ~RGB_MASK;
@@ -432,7 +595,7 @@ void applyMask(ByteReader &in, const Header &h, QImage &image)
     }
 }
 
-QImage readPixels(ByteReader &in, const Header &h, const Palette &palette, const char *notValid)
+QImage readPixels(PixelData &in, const Header &h, const Palette &palette, const char *notValid)
 {
     // Plain rows have a known size, so a file too short for them is refused
     // before the image is allocated.
@@ -441,40 +604,54 @@ QImage readPixels(ByteReader &in, const Header &h, const Palette &palette, const
     const qsizetype maskSize = h.maskFollows ? rowSize(h.width, 1) * h.height : 0;
     if (h.imageSize > in.remaining() || rowsSize + maskSize > in.remaining())
         throw Error(message::streamRead);
-    const bool alpha = h.masks[3] != 0 || h.maskFollows;
-    QImage image(h.width, h.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = newImage(h.width, h.height, imageFormat(h));
     if (image.isNull())
         throw Error(message::tooLarge);
+    if (h.bitCount <= 8)
+        image.setColorTable(colourTable(palette));
     if (runs)
         readRuns(in, h, palette, image, notValid);
     else
         readRows(in, h, palette, image, notValid);
-    if (h.maskFollows)
+    if (h.maskFollows) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
         applyMask(in, h, image);
+    }
     return image;
 }
 
 } // namespace
 
-QImage readBitmap(QByteArrayView file)
+QImage readBitmap(QIODevice &file)
 {
-    if (!file.startsWith("BM"))
+    const qint64 size = file.size();
+    const QByteArray head = file.read(std::min(size, headSize));
+    if (!head.startsWith("BM"))
         throw Error(message::bitmapNotValid);
-    ByteReader in(file, 2);
+    ByteReader in(head, 2);
     const uint32_t fileSize = in.u32();
     in.skip(4); // two reserved words, which writers fill as they please
     const uint32_t pixelOffset = in.u32();
     const Header header = readHeader(in, false, message::bitmapNotValid);
     // A size field below the real size is common and harmless; one above it
     // announces data the file does not hold.
-    if (fileSize > file.size())
+    if (fileSize > size)
         throw Error(message::streamRead);
     if (pixelOffset < in.pos())
         throw Error(message::bitmapNotValid);
     const Palette palette = readColourTable(in, header, pixelOffset);
-    ByteReader pixels(file);
-    pixels.seek(pixelOffset);
+    if (pixelOffset > size || !file.seek(pixelOffset))
+        throw Error(message::streamRead);
+    PixelData pixels(file, size - pixelOffset);
     return readPixels(pixels, header, palette, message::bitmapNotValid);
+}
+
+QImage readBitmap(QByteArrayView file)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(file.data(), file.size()));
+    buffer.open(QIODevice::ReadOnly);
+    return readBitmap(buffer);
 }
 
 QImage readDib(QByteArrayView dib, bool maskFollows)
@@ -487,7 +664,8 @@ QImage readDib(QByteArrayView dib, bool maskFollows, const char *notValid)
     ByteReader in(dib);
     const Header header = readHeader(in, maskFollows, notValid);
     const Palette palette = readColourTable(in, header, std::nullopt);
-    return readPixels(in, header, palette, notValid);
+    PixelData pixels(dib.sliced(in.pos()));
+    return readPixels(pixels, header, palette, notValid);
 }
 
 QImage readSplitDib(QByteArrayView info, QByteArrayView bits, const char *notValid)
@@ -495,7 +673,7 @@ QImage readSplitDib(QByteArrayView info, QByteArrayView bits, const char *notVal
     ByteReader in(info);
     const Header header = readHeader(in, false, notValid);
     const Palette palette = readColourTable(in, header, info.size());
-    ByteReader pixels(bits);
+    PixelData pixels(bits);
     return readPixels(pixels, header, palette, notValid);
 }
 

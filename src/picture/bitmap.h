@@ -1,20 +1,28 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 
 namespace picture {
 
 // Decodes a whole Windows bitmap file ("BM" header included). Throws picture::Error.
-// The result is QImage::Format_RGB32 (opaque) or Format_ARGB32 when the file
+// The result takes the forms Qt's own reader gives: palette pictures stay
+// indices into the file's colours, QImage::Format_Mono (1 bit) or
+// Format_Indexed8; the others are Format_RGB32, or Format_ARGB32 when the file
 // carries an alpha channel.
 QImage readBitmap(QByteArrayView file);
 
+// The same from an open file, read from its start as the pixels are decoded,
+// so that a large picture is never held in memory twice.
+QImage readBitmap(QIODevice &file);
+
 // A device-independent bitmap as stored inside icons and metafiles: the info
 // header, optional colour table and pixels, without the 14-byte file header.
-// maskFollows: the height field counts an AND mask after the pixels (icons);
-// the result is then Format_ARGB32 with the mask's holes transparent.
+// The result takes the forms readBitmap gives. maskFollows: the height field
+// counts an AND mask after the pixels (icons); the result is then always
+// Format_ARGB32, with the mask's holes transparent.
 QImage readDib(QByteArrayView dib, bool maskFollows = false);
 
 // The same, refusing a broken bitmap with notValid, the message of the file

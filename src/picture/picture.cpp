@@ -18,19 +18,25 @@ namespace {
 // keeps a hostile file from making us read without bound.
 constexpr qint64 maxFileSize = 256LL * 1024 * 1024;
 
-QByteArray readWholeFile(const QString &fileName)
+// Opens a picture file for reading. Only a regular file: a directory cannot
+// be read, and a pipe or device named like a picture would block or never end.
+void openFile(QFile &file)
 {
-    const auto cannotOpen = [&] { return Error(("Cannot open file " + fileName).toStdString()); };
-    // Only regular files: a directory cannot be read, and a pipe or device
-    // named like a picture would block or never end.
-    const QFileInfo info(fileName);
-    if (!info.isFile())
+    const auto cannotOpen = [&] { return Error(("Cannot open file " + file.fileName()).toStdString()); };
+    if (!QFileInfo(file.fileName()).isFile())
         throw cannotOpen();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the readers take large blocks, which then go straight to
+    // where they are decoded.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw cannotOpen();
     if (file.size() > maxFileSize)
         throw Error(message::tooLarge);
+}
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    openFile(file);
     QByteArray data = file.readAll();
     if (data.size() != file.size())
         throw Error(message::streamRead);
@@ -59,9 +65,15 @@ void Picture::draw(QPainter &painter, const QRectF &target) const
     switch (kind()) {
     case Kind::None:
         return;
-    case Kind::Bitmap:
-        painter.drawImage(target, *bitmap());
+    case Kind::Bitmap: {
+        // Qt stretches a palette picture with rounding of its own: every
+        // bitmap is drawn from 32-bit colours, so each lands on the same
+        // pixels whatever form its file has.
+        const QImage &image = *bitmap();
+        painter.drawImage(target, image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                : QImage::Format_RGB32));
         return;
+    }
     case Kind::Icon: {
         const QList<QImage> &images = *iconImages();
         const auto largest = std::max_element(images.begin(), images.end(), [](const QImage &a, const QImage &b) {
@@ -88,8 +100,11 @@ Picture loadPicture(const QString &fileName)
 {
     const QString extension = QFileInfo(fileName).suffix();
     const QString lower = extension.toLower();
-    if (lower == u"bmp")
-        return Picture(readBitmap(readWholeFile(fileName)));
+    if (lower == u"bmp") {
+        QFile file(fileName);
+        openFile(file);
+        return Picture(readBitmap(file));
+    }
     if (lower == u"wmf" || lower == u"emf")
         return Picture(Metafile::read(readWholeFile(fileName)));
     if (lower == u"ico")

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 using fixture::BitmapFile;
 using fixture::bytes;
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void readsSplitDib();
     void sizeComesFromHeaderAlone();
     void dibFaultsTakeTheCarriersMessage();
+    void largeFilesDecodeWhole_data();
+    void largeFilesDecodeWhole();
     void keptFilesLoadOrAreRefused_data();
     void keptFilesLoadOrAreRefused();
 };
@@ -58,25 +61,28 @@ void TestBitmap::decodes_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QList<QRgb>>("pixels");
 
+    // Each picture keeps the form its file has, as Qt's own reader keeps it.
+    const int mono = QImage::Format_Mono;
+    const int indexed = QImage::Format_Indexed8;
     const int rgb = QImage::Format_RGB32;
     const int argb = QImage::Format_ARGB32;
 
     QTest::newRow("1 bit, bottom row first, rows padded to 4 bytes")
         << file({.width = 3, .height = 2, .bitCount = 1, .colours = {red, blue},
                  .pixels = bytes({0b1010'0000, 0, 0, 0, 0b0100'0000, 0, 0, 0})})
-        << QSize(3, 2) << rgb << QList<QRgb>{red, blue, red, blue, red, blue};
+        << QSize(3, 2) << mono << QList<QRgb>{red, blue, red, blue, red, blue};
     QTest::newRow("2 bits")
         << file({.width = 4, .bitCount = 2, .colours = {red, green, blue, white},
                  .pixels = bytes({0b00'01'10'11, 0, 0, 0})})
-        << QSize(4, 1) << rgb << QList<QRgb>{red, green, blue, white};
+        << QSize(4, 1) << indexed << QList<QRgb>{red, green, blue, white};
     QTest::newRow("4 bits, odd width")
         << file({.width = 3, .bitCount = 4, .colours = {black, red, green, blue},
                  .pixels = bytes({0x12, 0x30, 0, 0})})
-        << QSize(3, 1) << rgb << QList<QRgb>{red, green, blue};
+        << QSize(3, 1) << indexed << QList<QRgb>{red, green, blue};
     QTest::newRow("8 bits, colour table shorter than 256")
         << file({.width = 2, .bitCount = 8, .colourCount = 3, .colours = {red, green, blue},
                  .pixels = bytes({2, 0, 0, 0})})
-        << QSize(2, 1) << rgb << QList<QRgb>{blue, red};
+        << QSize(2, 1) << indexed << QList<QRgb>{blue, red};
     QTest::newRow("24 bits, blue green red, rows padded")
         << file({.width = 2, .height = 2, .bitCount = 24,
                  .pixels = bytes({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})})
@@ -106,11 +112,11 @@ void TestBitmap::decodes_data()
     QTest::newRow("OS/2 core header, three-byte colours, table cut by the pixel offset")
         << file({.headerSize = 12, .width = 2, .bitCount = 8, .colours = {red, green},
                  .pixels = bytes({1, 0, 0, 0})})
-        << QSize(2, 1) << rgb << QList<QRgb>{green, red};
+        << QSize(2, 1) << indexed << QList<QRgb>{green, red};
     QTest::newRow("OS/2 2.x 16-byte header")
         << file({.headerSize = 16, .width = 2, .bitCount = 8, .colours = {red, green},
                  .pixels = bytes({0, 1, 0, 0})})
-        << QSize(2, 1) << rgb << QList<QRgb>{red, green};
+        << QSize(2, 1) << indexed << QList<QRgb>{red, green};
     QTest::newRow("v5 header, plain RGB ignores the mask fields")
         << file({.headerSize = 124, .bitCount = 32, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
                  .pixels = bytes({0x11, 0x22, 0x33, 0x44})})
@@ -121,29 +127,29 @@ void TestBitmap::decodes_data()
     QTest::newRow("RLE8 runs, literal, jump and line ends")
         << file({.width = 4, .height = 3, .bitCount = 8, .compression = 1, .colours = {black, red, green, blue},
                  .pixels = bytes({2, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 3, 0, 1, 2, 0, 1})})
-        << QSize(4, 3) << rgb
+        << QSize(4, 3) << indexed
         << QList<QRgb>{black, black, black, green, green, blue, red, black, red, red, black, black};
     QTest::newRow("RLE4 nibbles alternate in runs and literals")
         << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
                  .pixels = bytes({3, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1})})
-        << QSize(3, 2) << rgb << QList<QRgb>{blue, red, green, red, green, red};
+        << QSize(3, 2) << indexed << QList<QRgb>{blue, red, green, red, green, red};
     QTest::newRow("RLE4 run of one pixel, second nibble unused")
         << file({.bitCount = 4, .compression = 2, .colourCount = 1, .colours = {red},
                  .pixels = bytes({1, 0x0F, 0, 1})})
-        << QSize(1, 1) << rgb << QList<QRgb>{red};
+        << QSize(1, 1) << indexed << QList<QRgb>{red};
     // A widely used converter pads every run to four pixels. Bottom row: a run
     // of eight on a row of five. Top row: a run of four, then one of four that
     // starts at the last pixel.
     QTest::newRow("RLE8 runs past the row end are clipped")
         << file({.width = 5, .height = 2, .bitCount = 8, .compression = 1, .colours = {black, red, green, blue},
                  .pixels = bytes({8, 1, 0, 0, 4, 2, 4, 3, 0, 1})})
-        << QSize(5, 2) << rgb << QList<QRgb>{green, green, green, green, blue, red, red, red, red, red};
+        << QSize(5, 2) << indexed << QList<QRgb>{green, green, green, green, blue, red, red, red, red, red};
     // Literals of four and five pixels on a row of three; the dropped nibbles
     // index no colour, and the second literal's bytes end with a pad byte.
     QTest::newRow("RLE4 literals past the row end are clipped and their bytes read")
         << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
                  .pixels = bytes({0, 4, 0x12, 0x3F, 0, 0, 0, 5, 0x31, 0x23, 0xFF, 0, 0, 1})})
-        << QSize(3, 2) << rgb << QList<QRgb>{blue, red, green, red, green, blue};
+        << QSize(3, 2) << indexed << QList<QRgb>{blue, red, green, red, green, blue};
     // Runs may end long before the picture does: one run, then the end, leave
     // the rest of the picture in the first colour.
     QList<QRgb> sparse(256 * 4, black);
@@ -151,7 +157,7 @@ void TestBitmap::decodes_data()
     QTest::newRow("RLE8 picture that its runs leave nearly blank")
         << file({.width = 256, .height = 4, .bitCount = 8, .compression = 1, .colours = {black, red},
                  .pixels = bytes({2, 1, 0, 1})})
-        << QSize(256, 4) << rgb << sparse;
+        << QSize(256, 4) << indexed << sparse;
     QTest::newRow("24 bits with a colour table, which is skipped")
         << file({.colourCount = 2, .colours = {red, green}, .pixels = bytes({255, 0, 0, 0})})
         << QSize(1, 1) << rgb << QList<QRgb>{blue};
@@ -161,7 +167,7 @@ void TestBitmap::decodes_data()
     QTest::newRow("unused bytes between colour table and pixels")
         << BitmapFile{.dib = {.bitCount = 8, .colourCount = 2, .colours = {red, green}, .pixels = bytes({1, 0, 0, 0})},
                       .gap = QByteArray(16, '\x55')}.bytes()
-        << QSize(1, 1) << rgb << QList<QRgb>{green};
+        << QSize(1, 1) << indexed << QList<QRgb>{green};
 }
 
 void TestBitmap::decodes()
@@ -317,6 +323,73 @@ void TestBitmap::dibFaultsTakeTheCarriersMessage()
     QCOMPARE(refusal([&] { picture::readSplitDib(broken, {}, picture::message::metafileNotValid); }),
              QString::fromLatin1(picture::message::metafileNotValid));
     QCOMPARE(refusal([&] { picture::readDib(cut, false, picture::message::iconNotValid); }), streamRead);
+}
+
+// Files far larger than the pieces the reader takes at a time: rows that
+// straddle its pieces, rows longer than a piece, and runs and literals that
+// straddle them, with every pixel where its formula puts it; the same file one
+// byte short is refused.
+void TestBitmap::largeFilesDecodeWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QRgb>>("pixels");
+
+    const auto colour = [](int index) { return qRgb(index, 0, 255 - index); };
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table.append(colour(i));
+
+    // Stored bytes blue x, green y, red x + y.
+    const auto trueColour = [](int width, int height) {
+        QByteArray rows;
+        QList<QRgb> pixels(qsizetype(width) * height);
+        const qsizetype stride = (qsizetype(width) * 3 + 3) / 4 * 4;
+        for (int r = 0; r < height; ++r) {
+            QByteArray row(stride, '\0');
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = char(x);
+                row[3 * x + 1] = char(r);
+                row[3 * x + 2] = char(x + r);
+                pixels[qsizetype(height - 1 - r) * width + x] = qRgb((x + r) & 0xFF, r & 0xFF, x & 0xFF);
+            }
+            rows.append(row);
+        }
+        return std::pair{file({.width = width, .height = height, .pixels = rows}), pixels};
+    };
+    const auto [straddling, straddlingPixels] = trueColour(3000, 100);
+    QTest::newRow("24 bits, rows straddling the pieces, over 1 MiB decoded") << straddling << straddlingPixels;
+    const auto [long_, longPixels] = trueColour(12000, 3);
+    QTest::newRow("24 bits, rows longer than a piece") << long_ << longPixels;
+
+    // Each row: three runs of 200, then a literal of 100 indices.
+    constexpr int width = 700;
+    constexpr int height = 400;
+    QByteArray runs;
+    QList<QRgb> runPixels(width * height);
+    for (int r = 0; r < height; ++r) {
+        for (int run = 0; run < 3; ++run)
+            runs.append(char(200)).append(char((run + r) % 256));
+        runs.append('\0').append(char(100));
+        for (int x = 600; x < width; ++x)
+            runs.append(char((x + r) % 256));
+        runs.append('\0').append('\0');
+        for (int x = 0; x < width; ++x)
+            runPixels[(height - 1 - r) * width + x] = colour(x < 600 ? (x / 200 + r) % 256 : (x + r) % 256);
+    }
+    runs.append('\0').append('\1');
+    QTest::newRow("RLE8, runs and literals straddling the pieces")
+        << file({.width = width, .height = height, .bitCount = 8, .compression = 1, .colours = table,
+                 .pixels = runs})
+        << runPixels;
+}
+
+void TestBitmap::largeFilesDecodeWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QRgb>, pixels);
+
+    QCOMPARE(fixture::pixelsOf(picture::readBitmap(bytes)), pixels);
+    QCOMPARE(refusal([&] { picture::readBitmap(bytes.chopped(1)); }), streamRead);
 }
 
 void TestBitmap::keptFilesLoadOrAreRefused_data()
