@@ -99,8 +99,7 @@ void Form::placeForFirstShowing()
 void Form::closeForm()
 {
     if (isModal() && isVisible()) {
-        m_modalResult = ModalResult::Cancel;
-        done(int(ModalResult::Cancel));
+        endShowing(ModalResult::Cancel);
     } else {
         close();
     }
@@ -111,7 +110,17 @@ void Form::pressButton(ModalResult result, const std::function<void()> &handler)
     m_modalResult = result;
     guarded(handler);
     if (isModal() && isVisible() && m_modalResult != ModalResult::None)
-        done(int(m_modalResult));
+        endShowing(m_modalResult);
+}
+
+// Hidden, not closed: Qt closes a dialog's native window with the dialog, and
+// the next showing would then build it anew, milliseconds on X11 just when a
+// battle's verdict is due. Hiding ends the modal showing all the same.
+void Form::endShowing(ModalResult result)
+{
+    m_modalResult = result;
+    setResult(int(result));
+    hide();
 }
 
 Form *Form::mainForm()

@@ -64,6 +64,7 @@ protected:
 
 private:
     void placeForFirstShowing();
+    void endShowing(ModalResult result);
     QWidget *firstTabControl() const;
 
     BorderIcons m_borderIcons{BorderIcon::SystemMenu, BorderIcon::Minimize, BorderIcon::Maximize};

@@ -294,6 +294,7 @@ private Q_SLOTS:
         dialog->showModal();
         QVERIFY(!dialog->isVisible());
         if (!closedFromTheTextBox) {
+            activateAsTheWindowSystemDoes(Form1->windowHandle());
             activateAsTheWindowSystemDoes(dialog->windowHandle());
             QCOMPARE(dialog->focusWidget(), memo); // what Qt does with the hidden window
         }

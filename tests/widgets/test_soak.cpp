@@ -47,13 +47,14 @@ protected:
 
 // A key pressed and released where the player's keys go: the window with the
 // focus, which a window manager gives back to the dialog or the main window
-// when none has it.
+// when none that is shown has it.
 void key(Qt::Key k)
 {
-    if (!QGuiApplication::focusWindow()) {
+    const auto shownFocus = [] { return QGuiApplication::focusWindow() && QGuiApplication::focusWindow()->isVisible(); };
+    if (!shownFocus()) {
         QWidget *top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Form1;
         top->activateWindow();
-        if (!QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }))
+        if (!QTest::qWaitFor(shownFocus))
             qWarning("no window took the focus");
     }
     QTest::keyClick(QGuiApplication::focusWindow(), k);
