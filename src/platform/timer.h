@@ -18,6 +18,7 @@ class Timer : public QObject
 
 public:
     Timer(QObject *parent, const QString &name, uint32_t interval, std::function<void()> onTimer);
+    ~Timer() override;
 
     uint32_t interval() const { return m_interval; }
     void setInterval(uint32_t interval);
@@ -31,7 +32,7 @@ public:
     // the process every millisecond.
     void followTicksOf(Timer &leader);
 
-    bool isActive() const { return m_timer.isActive(); }
+    bool isActive() const;
 
 Q_SIGNALS:
     void ticked();
@@ -39,11 +40,14 @@ Q_SIGNALS:
 private:
     void fire();
     void restart();
+    void startFollowerTick();
 
     QTimer m_timer;
     uint32_t m_interval;
     bool m_enabled{false};
     bool m_follower{false};
+    int m_deadlineFd{-1}; // a follower's kernel timer
+    bool m_armed{false};  // ... and whether its tick is due
     std::function<void()> m_onTimer;
 };
 
