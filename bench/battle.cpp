@@ -25,6 +25,7 @@
 #include "platform/timer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -132,10 +133,11 @@ void benchSpawnerTick(const Options &options)
 }
 
 // Watches the defeat dialog appear: that moment is the verdict. Once it is
-// answered and gone, the main loop is left.
+// answered and gone, the battle's loop is left.
 class VerdictWatch : public QObject
 {
 public:
+    explicit VerdictWatch(QEventLoop &loop) : m_loop{loop} {}
     int64_t shownAt{0};
 
 protected:
@@ -146,9 +148,12 @@ protected:
         if (event->type() == QEvent::Show && shownAt == 0)
             shownAt = bench::wallNs();
         else if (event->type() == QEvent::Hide && shownAt != 0)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
         return false;
     }
+
+private:
+    QEventLoop &m_loop;
 };
 
 // The judge's first visible step: it hides the target. The spawner ticks just
@@ -195,7 +200,9 @@ Battle fight()
     Battle battle;
     const QMetaObject::Connection clock = QObject::connect(
         Form1->Timer2, &platform::Timer::ticked, [&battle] { battle.ticks.push_back(bench::threadTime()); });
-    VerdictWatch verdict;
+    // A loop of its own: leaving the application's loop would close every window.
+    QEventLoop loop;
+    VerdictWatch verdict(loop);
     Form27->installEventFilter(&verdict);
     JudgeWatch judge(battle.ticks);
     for (int k = 1; k <= rules::slotCount; ++k)
@@ -213,9 +220,9 @@ Battle fight()
     // A battle that never ends is given up on, and the limit ends with it.
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(75'000);
-    QApplication::exec();
+    loop.exec();
 
     QObject::disconnect(clock);
     battle.verdictAt = verdict.shownAt;
