@@ -35,7 +35,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -440,9 +439,17 @@ int loadLarge(const char *reader, const char *path)
         bytes = QImage(QString::fromLocal8Bit(path)).sizeInBytes();
     }
     const double ms = double(bench::wallNs() - start) / 1e6;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld %lld\n", ms, usage.ru_maxrss, static_cast<long long>(bytes));
+    // The peak of this program alone: getrusage would count the parent's
+    // memory too, which Linux carries over into a forked and exec'd child.
+    long peakKiB = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    std::printf("%.3f %ld %lld\n", ms, peakKiB, static_cast<long long>(bytes));
     return 0;
 }
 

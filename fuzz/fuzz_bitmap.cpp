@@ -3,13 +3,25 @@
 #include "picture/bitmap.h"
 #include "picture/error.h"
 
+#include <QBuffer>
+
 #include <cstddef>
 #include <cstdint>
 
+// Both ways in: the bytes in memory, and a device read a piece at a time as a
+// file is.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const QByteArrayView bytes(data, qsizetype(size));
     try {
-        picture::readBitmap(QByteArrayView(data, qsizetype(size)));
+        picture::readBitmap(bytes);
+    } catch (const picture::Error &) {
+    }
+    QBuffer device;
+    device.setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    device.open(QIODevice::ReadOnly);
+    try {
+        picture::readBitmap(device);
     } catch (const picture::Error &) {
     }
     return 0;

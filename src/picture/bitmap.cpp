@@ -3,7 +3,6 @@
 #include "byte_reader.h"
 #include "error.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QRgb>
 #include <QtEndian>
@@ -74,25 +73,33 @@ struct Palette
 };
 
 // One colour channel of a 16- or 32-bit pixel, scaled to eight bits so that
-// the largest value is full intensity whatever the channel's width.
+// the largest value is full intensity whatever the channel's width. Channels
+// of up to eight bits, all but exotic ones, are scaled through a table.
 class Channel
 {
 public:
     explicit Channel(uint32_t mask)
         : m_mask{mask}, m_shift{mask ? std::countr_zero(mask) : 0}, m_max{mask >> m_shift}
     {
+        if (m_max > 0 && m_max < m_table.size()) {
+            for (uint32_t value = 0; value <= m_max; ++value)
+                m_table[value] = uint8_t(scaled(value));
+        }
     }
 
     int operator()(uint32_t pixel) const
     {
-        const uint64_t value = (pixel & m_mask) >> m_shift;
-        return int((value * 255 + m_max / 2) / m_max);
+        const uint32_t value = (pixel & m_mask) >> m_shift;
+        return m_max < m_table.size() ? m_table[value] : scaled(value);
     }
 
 private:
+    int scaled(uint64_t value) const { return int((value * 255 + m_max / 2) / m_max); }
+
     uint32_t m_mask;
     int m_shift;
     uint32_t m_max;
+    std::array<uint8_t, 256> m_table{};
 };
 
 bool isKnownHeaderSize(uint32_t size)
@@ -423,16 +430,19 @@ uchar *row(QImage &image, const Header &h, int storedRow)
 // index is overwritten before it is read. The depth is a template argument so
 // the packing arithmetic compiles to shifts.
 template<int Bits>
-void widenIndices(uchar *line, int width, const Palette &palette, const char *notValid)
+void widenIndices(uchar *line, int width)
 {
     constexpr int perByte = 8 / Bits;
     constexpr int valueMask = (1 << Bits) - 1;
-    for (int x = width - 1; x >= 0; --x) {
-        const int shift = 8 - Bits * (x % perByte + 1);
-        const int index = (line[x / perByte] >> shift) & valueMask;
-        if (index >= palette.size)
-            throw Error(notValid);
-        line[x] = uchar(index);
+    const auto index = [](uchar packed, int k) { return uchar((packed >> (8 - Bits * (k + 1))) & valueMask); };
+    // The last byte when the row does not fill it, then whole bytes.
+    const int whole = width / perByte;
+    for (int x = width - 1; x >= whole * perByte; --x)
+        line[x] = index(line[whole], x % perByte);
+    for (int i = whole - 1; i >= 0; --i) {
+        const uchar packed = line[i];
+        for (int k = perByte - 1; k >= 0; --k)
+            line[i * perByte + k] = index(packed, k);
     }
 }
 
@@ -462,24 +472,22 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
         return qRgba(red(pixel), green(pixel), blue(pixel), hasAlpha ? alpha(pixel) : 255);
     };
 
+    // Only a table shorter than the depth allows leaves indices unmapped.
+    const bool unmapped = h.bitCount <= 8 && palette.size < 1 << h.bitCount;
     for (int r = 0; r < h.height; ++r) {
         uchar *line = row(image, h, r);
         in.read(line, stride);
         auto *colours = reinterpret_cast<QRgb *>(line);
         switch (h.bitCount) {
         case 1:
-            if (palette.size < 2)
+            if (unmapped)
                 checkBits(line, h.width, palette, notValid);
             break;
         case 2:
-            widenIndices<2>(line, h.width, palette, notValid);
+            widenIndices<2>(line, h.width);
             break;
         case 4:
-            widenIndices<4>(line, h.width, palette, notValid);
-            break;
-        case 8:
-            if (palette.size < 256)
-                checkIndices(line, h.width, palette, notValid);
+            widenIndices<4>(line, h.width);
             break;
         case 16:
             for (int x = h.width - 1; x >= 0; --x)
@@ -494,6 +502,9 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
                 colours[x] = maskedColour(qFromLittleEndian<uint32_t>(line + 4 * x));
             break;
         }
+        // 2, 4 and 8 bits now hold an index a byte.
+        if (unmapped && h.bitCount > 1)
+            checkIndices(line, h.width, palette, notValid);
     }
 }
 
@@ -620,15 +631,21 @@ QImage readPixels(PixelData &in, const Header &h, const Palette &palette, const 
     return image;
 }
 
-} // namespace
-
-QImage readBitmap(QIODevice &file)
+// What a bitmap file holds before its pixels: its headers and colour table.
+struct FileHead
 {
-    const qint64 size = file.size();
-    const QByteArray head = file.read(std::min(size, headSize));
-    if (!head.startsWith("BM"))
+    Header header;
+    Palette palette;
+    uint32_t pixelOffset;
+};
+
+// Reads the head of a bitmap file of the given size from its first bytes
+// (headSize of them will do).
+FileHead readFileHead(QByteArrayView bytes, qint64 size)
+{
+    if (!bytes.startsWith("BM"))
         throw Error(message::bitmapNotValid);
-    ByteReader in(head, 2);
+    ByteReader in(bytes, 2);
     const uint32_t fileSize = in.u32();
     in.skip(4); // two reserved words, which writers fill as they please
     const uint32_t pixelOffset = in.u32();
@@ -640,18 +657,28 @@ QImage readBitmap(QIODevice &file)
     if (pixelOffset < in.pos())
         throw Error(message::bitmapNotValid);
     const Palette palette = readColourTable(in, header, pixelOffset);
-    if (pixelOffset > size || !file.seek(pixelOffset))
+    if (pixelOffset > size)
         throw Error(message::streamRead);
-    PixelData pixels(file, size - pixelOffset);
-    return readPixels(pixels, header, palette, message::bitmapNotValid);
+    return {header, palette, pixelOffset};
 }
+
+} // namespace
 
 QImage readBitmap(QByteArrayView file)
 {
-    QBuffer buffer;
-    buffer.setData(QByteArray::fromRawData(file.data(), file.size()));
-    buffer.open(QIODevice::ReadOnly);
-    return readBitmap(buffer);
+    const FileHead head = readFileHead(file, file.size());
+    PixelData pixels(file.sliced(head.pixelOffset));
+    return readPixels(pixels, head.header, head.palette, message::bitmapNotValid);
+}
+
+QImage readBitmap(QIODevice &file)
+{
+    const qint64 size = file.size();
+    const FileHead head = readFileHead(file.read(std::min(size, headSize)), size);
+    if (!file.seek(head.pixelOffset))
+        throw Error(message::streamRead);
+    PixelData pixels(file, size - head.pixelOffset);
+    return readPixels(pixels, head.header, head.palette, message::bitmapNotValid);
 }
 
 QImage readDib(QByteArrayView dib, bool maskFollows)

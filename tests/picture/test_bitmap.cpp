@@ -1,5 +1,6 @@
 // A bitmap file decodes to exactly its pixels, or is refused with the message the error box shows.
 
+#include <QBuffer>
 #include <QFile>
 #include <QTest>
 
@@ -31,6 +32,15 @@ QByteArray file(const Dib &dib)
 }
 
 const QString notValid = QString::fromLatin1(picture::message::bitmapNotValid);
+
+// The same bytes read as the game reads a file: from a device, a piece at a time.
+QImage readFromDevice(const QByteArray &bytes)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    return picture::readBitmap(device);
+}
 
 } // namespace
 
@@ -75,6 +85,10 @@ void TestBitmap::decodes_data()
         << file({.width = 4, .bitCount = 2, .colours = {red, green, blue, white},
                  .pixels = bytes({0b00'01'10'11, 0, 0, 0})})
         << QSize(4, 1) << indexed << QList<QRgb>{red, green, blue, white};
+    QTest::newRow("2 bits, last byte partly filled")
+        << file({.width = 6, .bitCount = 2, .colours = {red, green, blue, white},
+                 .pixels = bytes({0b11'10'01'00, 0b01'11'00'00, 0, 0})})
+        << QSize(6, 1) << indexed << QList<QRgb>{white, blue, green, red, green, white};
     QTest::newRow("4 bits, odd width")
         << file({.width = 3, .bitCount = 4, .colours = {black, red, green, blue},
                  .pixels = bytes({0x12, 0x30, 0, 0})})
@@ -181,6 +195,7 @@ void TestBitmap::decodes()
     QCOMPARE(image.size(), size);
     QCOMPARE(image.format(), QImage::Format(format));
     QCOMPARE(fixture::pixelsOf(image), pixels);
+    QCOMPARE(readFromDevice(bytes), image);
 }
 
 void TestBitmap::refuses_data()
@@ -265,6 +280,7 @@ void TestBitmap::refuses()
     QFETCH(QString, message);
 
     QCOMPARE(refusal([&] { picture::readBitmap(bytes); }), message);
+    QCOMPARE(refusal([&] { readFromDevice(bytes); }), message);
 }
 
 void TestBitmap::readsPackedDib_data()
@@ -389,7 +405,9 @@ void TestBitmap::largeFilesDecodeWhole()
     QFETCH(QList<QRgb>, pixels);
 
     QCOMPARE(fixture::pixelsOf(picture::readBitmap(bytes)), pixels);
+    QCOMPARE(fixture::pixelsOf(readFromDevice(bytes)), pixels);
     QCOMPARE(refusal([&] { picture::readBitmap(bytes.chopped(1)); }), streamRead);
+    QCOMPARE(refusal([&] { readFromDevice(bytes.chopped(1)); }), streamRead);
 }
 
 void TestBitmap::keptFilesLoadOrAreRefused_data()
