@@ -14,7 +14,10 @@
 #include <cstring>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -304,12 +307,22 @@ public:
 
     qint64 remaining() const { return m_window.size() - m_pos + m_unread; }
 
-    // The next n bytes, into dst. Rows shorter than a chunk are read a chunk
-    // at a time, longer ones straight from the file.
-    void read(uchar *dst, qsizetype n)
+    // The next row of n bytes: where it lies in memory or in the piece of the
+    // file read last, or else read into dst. Rows shorter than a piece are
+    // read a piece at a time, longer ones straight from the file.
+    const uchar *row(uchar *dst, qsizetype n)
     {
         if (m_window.size() - m_pos < n && n <= chunkSize && m_unread > 0)
             refill(std::min<qint64>(n, remaining()));
+        if (m_window.size() - m_pos >= n)
+            return reinterpret_cast<const uchar *>(bytes(n).data());
+        read(dst, n);
+        return dst;
+    }
+
+    // The next n bytes, into dst.
+    void read(uchar *dst, qsizetype n)
+    {
         const qsizetype buffered = std::min(n, m_window.size() - m_pos);
         if (buffered > 0)
             std::memcpy(dst, m_window.data() + m_pos, size_t(buffered));
@@ -381,43 +394,77 @@ QList<QRgb> colourTable(const Palette &palette)
     return QList<QRgb>(palette.colours.begin(), palette.colours.begin() + palette.size);
 }
 
-// An image for the pixels of a bitmap. A large one gets memory mapped for it
-// alone, in 2 MiB pages where the system offers them: its first writes then
-// fault once per 2 MiB rather than once per 4 KiB, and on machines we measured
-// those faults were most of the time a large bitmap took to read (a 64 MiB
-// image: 173 ms in 4 KiB pages, 6 ms in 2 MiB ones).
-QImage newImage(int width, int height, QImage::Format format)
+// Memory for large images: mapped for each alone, in 2 MiB pages where the
+// system offers them. Its first writes then fault once per 2 MiB rather than
+// once per 4 KiB, and on machines we measured those faults were most of the
+// time a large bitmap took to read (64 MiB of new memory: 173 ms in 4 KiB
+// pages, 6 ms in 2 MiB ones). The memory of the last one released is kept for
+// the next of the same size, as the next mission's background is: its pages
+// are in place already.
+class ImageMemory
 {
-    constexpr size_t hugePage = 2 * 1024 * 1024;
-    const qsizetype bytesPerLine = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    const auto bytes = size_t(bytesPerLine) * size_t(height);
-    if (bytes < hugePage / 2)
-        return QImage(width, height, format);
-    // Whole huge pages, cut from a mapping one page longer so that they can
-    // start on a page boundary.
-    const size_t length = (bytes + hugePage - 1) / hugePage * hugePage;
-    void *mapped = mmap(nullptr, length + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return {};
-    const auto address = uintptr_t(mapped);
-    const uintptr_t start = (address + hugePage - 1) & ~uintptr_t(hugePage - 1);
-    const size_t head = start - address;
-    if (head > 0)
-        munmap(mapped, head);
-    munmap(reinterpret_cast<void *>(start + length), hugePage - head);
-    auto *pixels = reinterpret_cast<uchar *>(start);
-    madvise(pixels, length, MADV_HUGEPAGE);
+public:
+    static constexpr size_t hugePage = 2 * 1024 * 1024;
+
     struct Mapping
     {
         void *start;
         size_t length;
     };
-    const auto unmap = [](void *info) {
-        const auto *mapping = static_cast<Mapping *>(info);
-        munmap(mapping->start, mapping->length);
-        delete mapping;
-    };
-    return QImage(pixels, width, height, bytesPerLine, format, unmap, new Mapping{pixels, length});
+
+    static void *take(size_t length)
+    {
+        {
+            const std::lock_guard lock(spareLock);
+            if (spare.start && spare.length == length)
+                return std::exchange(spare, Mapping{nullptr, 0}).start;
+        }
+        // Whole huge pages, cut from a mapping one page longer so that they
+        // can start on a page boundary.
+        void *mapped = mmap(nullptr, length + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        const auto address = uintptr_t(mapped);
+        const uintptr_t start = (address + hugePage - 1) & ~uintptr_t(hugePage - 1);
+        const size_t head = start - address;
+        if (head > 0)
+            munmap(mapped, head);
+        munmap(reinterpret_cast<void *>(start + length), hugePage - head);
+        madvise(reinterpret_cast<void *>(start), length, MADV_HUGEPAGE);
+        return reinterpret_cast<void *>(start);
+    }
+
+    // A QImage cleanup function; info is the Mapping made for the image.
+    static void release(void *info)
+    {
+        const std::unique_ptr<Mapping> mapping(static_cast<Mapping *>(info));
+        Mapping old{nullptr, 0};
+        {
+            const std::lock_guard lock(spareLock);
+            old = std::exchange(spare, *mapping);
+        }
+        if (old.start)
+            munmap(old.start, old.length);
+    }
+
+private:
+    static inline std::mutex spareLock;
+    static inline Mapping spare{nullptr, 0};
+};
+
+// An image for the pixels of a bitmap; a large one in ImageMemory.
+QImage newImage(int width, int height, QImage::Format format)
+{
+    const qsizetype bytesPerLine = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const auto bytes = size_t(bytesPerLine) * size_t(height);
+    if (bytes < ImageMemory::hugePage / 2)
+        return QImage(width, height, format);
+    const size_t length = (bytes + ImageMemory::hugePage - 1) / ImageMemory::hugePage * ImageMemory::hugePage;
+    void *pixels = ImageMemory::take(length);
+    if (!pixels)
+        return {};
+    return QImage(static_cast<uchar *>(pixels), width, height, bytesPerLine, format, &ImageMemory::release,
+                  new ImageMemory::Mapping{pixels, length});
 }
 
 uchar *row(QImage &image, const Header &h, int storedRow)
@@ -426,11 +473,12 @@ uchar *row(QImage &image, const Header &h, int storedRow)
 }
 
 // One row of palette indices, Bits to a pixel, most significant bits first,
-// widened in place to a byte each: from the row's end backwards, so that no
-// index is overwritten before it is read. The depth is a template argument so
-// the packing arithmetic compiles to shifts.
+// widened to a byte each. The stored row may start the image's row itself:
+// widened from its end backwards, no index is overwritten before it is read.
+// The depth is a template argument so the packing arithmetic compiles to
+// shifts.
 template<int Bits>
-void widenIndices(uchar *line, int width)
+void widenIndices(const uchar *src, uchar *line, int width)
 {
     constexpr int perByte = 8 / Bits;
     constexpr int valueMask = (1 << Bits) - 1;
@@ -438,9 +486,9 @@ void widenIndices(uchar *line, int width)
     // The last byte when the row does not fill it, then whole bytes.
     const int whole = width / perByte;
     for (int x = width - 1; x >= whole * perByte; --x)
-        line[x] = index(line[whole], x % perByte);
+        line[x] = index(src[whole], x % perByte);
     for (int i = whole - 1; i >= 0; --i) {
-        const uchar packed = line[i];
+        const uchar packed = src[i];
         for (int k = perByte - 1; k >= 0; --k)
             line[i * perByte + k] = index(packed, k);
     }
@@ -460,9 +508,23 @@ void checkBits(const uchar *line, int width, const Palette &palette, const char 
     }
 }
 
-// Each stored row is read into its place in the image, which it always fits,
-// and converted there: 16- and 24-bit pixels widened from the row's end
-// backwards, 32-bit ones in place.
+// Stored pixels of Size bytes widened to 32-bit colours: from a separate row
+// forwards, and in place, where the stored row starts the image's row, from
+// its end backwards, so that no pixel is overwritten before it is read.
+template<int Size, typename Convert>
+void widenPixels(const uchar *src, QRgb *dst, int width, Convert convert)
+{
+    if (Size == 4 || src != reinterpret_cast<const uchar *>(dst)) {
+        for (int x = 0; x < width; ++x)
+            dst[x] = convert(src + Size * x);
+    } else {
+        for (int x = width - 1; x >= 0; --x)
+            dst[x] = convert(src + Size * x);
+    }
+}
+
+// Each stored row is converted into its place in the image, which it always
+// fits; a row that had to be read there is converted in place.
 void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &image, const char *notValid)
 {
     const qsizetype stride = rowSize(h.width, h.bitCount);
@@ -476,30 +538,32 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
     const bool unmapped = h.bitCount <= 8 && palette.size < 1 << h.bitCount;
     for (int r = 0; r < h.height; ++r) {
         uchar *line = row(image, h, r);
-        in.read(line, stride);
+        const uchar *src = in.row(line, stride);
         auto *colours = reinterpret_cast<QRgb *>(line);
         switch (h.bitCount) {
         case 1:
-            if (unmapped)
+        case 8:
+            if (src != line)
+                std::memcpy(line, src, size_t(stride));
+            if (unmapped && h.bitCount == 1)
                 checkBits(line, h.width, palette, notValid);
             break;
         case 2:
-            widenIndices<2>(line, h.width);
+            widenIndices<2>(src, line, h.width);
             break;
         case 4:
-            widenIndices<4>(line, h.width);
+            widenIndices<4>(src, line, h.width);
             break;
         case 16:
-            for (int x = h.width - 1; x >= 0; --x)
-                colours[x] = maskedColour(qFromLittleEndian<uint16_t>(line + 2 * x));
+            widenPixels<2>(src, colours, h.width,
+                           [&](const uchar *p) { return maskedColour(qFromLittleEndian<uint16_t>(p)); });
             break;
         case 24:
-            for (int x = h.width - 1; x >= 0; --x)
-                colours[x] = qRgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
+            widenPixels<3>(src, colours, h.width, [](const uchar *p) { return qRgb(p[2], p[1], p[0]); });
             break;
         case 32:
-            for (int x = 0; x < h.width; ++x)
-                colours[x] = maskedColour(qFromLittleEndian<uint32_t>(line + 4 * x));
+            widenPixels<4>(src, colours, h.width,
+                           [&](const uchar *p) { return maskedColour(qFromLittleEndian<uint32_t>(p)); });
             break;
         }
         // 2, 4 and 8 bits now hold an index a byte.
