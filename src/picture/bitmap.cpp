@@ -320,6 +320,20 @@ public:
         return dst;
     }
 
+    // The next n bytes, valid until the next call.
+    QByteArrayView bytes(qsizetype n)
+    {
+        if (m_window.size() - m_pos < n)
+            refill(n);
+        const QByteArrayView v = m_window.sliced(m_pos, n);
+        m_pos += n;
+        return v;
+    }
+    uint8_t u8() { return uint8_t(bytes(1).front()); }
+
+private:
+    static constexpr qint64 chunkSize = 32 * 1024;
+
     // The next n bytes, into dst.
     void read(uchar *dst, qsizetype n)
     {
@@ -334,20 +348,6 @@ public:
             throw Error(message::streamRead);
         m_unread -= rest;
     }
-
-    // The next n bytes, valid until the next call.
-    QByteArrayView bytes(qsizetype n)
-    {
-        if (m_window.size() - m_pos < n)
-            refill(n);
-        const QByteArrayView v = m_window.sliced(m_pos, n);
-        m_pos += n;
-        return v;
-    }
-    uint8_t u8() { return uint8_t(bytes(1).front()); }
-
-private:
-    static constexpr qint64 chunkSize = 32 * 1024;
 
     // Keeps what is left of the window and reads at least enough for n bytes.
     void refill(qsizetype n)
@@ -545,8 +545,6 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
         case 8:
             if (src != line)
                 std::memcpy(line, src, size_t(stride));
-            if (unmapped && h.bitCount == 1)
-                checkBits(line, h.width, palette, notValid);
             break;
         case 2:
             widenIndices<2>(src, line, h.width);
@@ -567,7 +565,9 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
             break;
         }
         // 2, 4 and 8 bits now hold an index a byte.
-        if (unmapped && h.bitCount > 1)
+        if (unmapped && h.bitCount == 1)
+            checkBits(line, h.width, palette, notValid);
+        else if (unmapped)
             checkIndices(line, h.width, palette, notValid);
     }
 }
