@@ -4,10 +4,10 @@
 // dialog as drawn to OUT.png, to compare with another machine's. Exit code 0
 // when the text fits, 1 when it does not, 2 on a usage error.
 
-#include "campaign/briefing.h"
+#include "dialogs/briefing.h"
 #include "picture/design_face.h"
 #include "platform/memo.h"
-#include "rules/missions.h"
+#include "content/missions.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -21,20 +21,20 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments();
     bool isNumber = false;
     const int mission = arguments.size() == 3 ? arguments[1].toInt(&isNumber) : 0;
-    if (!isNumber || mission < 1 || mission > rules::missionCount) {
-        QTextStream(stderr) << "usage: briefing-fit MISSION(1-" << rules::missionCount << ") OUT.png\n";
+    if (!isNumber || mission < 1 || mission > content::missionCount) {
+        QTextStream(stderr) << "usage: briefing-fit MISSION(1-" << content::missionCount << ") OUT.png\n";
         return 2;
     }
 
-    TBriefingForm dialog(rules::missions[mission - 1]);
+    TBriefingForm dialog(content::missions[mission - 1]);
     dialog.show();
     QApplication::processEvents();
     const platform::Memo &memo = *dialog.Memo1;
     const QString face = QFontInfo(memo.font()).family();
     const int lines = memo.document()->lineCount();
     const int hiddenPixels = memo.verticalScrollBar()->maximum();
-    const bool fits = face == picture::designFace && lines == rules::briefingLines && hiddenPixels == 0;
-    out << "mission " << mission << " briefing: " << lines << " lines shown for " << rules::briefingLines
+    const bool fits = face == picture::designFace && lines == content::briefingLines && hiddenPixels == 0;
+    out << "mission " << mission << " briefing: " << lines << " lines shown for " << content::briefingLines
         << " lines of text, " << hiddenPixels << " px cut off, face " << face << (fits ? ": fits" : ": does NOT fit")
         << Qt::endl;
     if (!dialog.grab().save(arguments[2])) {

@@ -6,7 +6,7 @@
 // cannot be written, 2 on a usage error.
 
 #include "app/roster.h"
-#include "campaign/help.h"
+#include "dialogs/help.h"
 #include "platform/form.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "roster.h"
 
-#include "campaign/about.h"
-#include "campaign/briefing.h"
-#include "campaign/ending.h"
+#include "dialogs/about.h"
+#include "dialogs/briefing.h"
+#include "dialogs/ending.h"
 #include "main_window/dialogs.h"
 #include "main_window/form1.h"
 #include "platform/failure.h"
@@ -36,7 +36,7 @@ void Roster::createDialogs()
 {
     if (m_windows.size() > 1)
         return;
-    for (const rules::Mission &mission : rules::missions)
+    for (const content::Mission &mission : content::missions)
         create<TBriefingForm>(briefingForm(mission.number), mission);
     create<TEndingForm>(Form26, QStringLiteral("Form26"), TEndingForm::Outcome::Victory);
     create<TEndingForm>(Form27, QStringLiteral("Form27"), TEndingForm::Outcome::Defeat);

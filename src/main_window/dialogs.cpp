@@ -1,6 +1,6 @@
 #include "dialogs.h"
 
-#include "rules/missions.h"
+#include "content/missions.h"
 
 #include <array>
 
@@ -10,7 +10,7 @@ platform::Form *Form2, *Form3, *Form4, *Form5, *Form6, *Form7, *Form8, *Form9, *
 
 platform::Form *&briefingForm(int mission)
 {
-    static const std::array<platform::Form **, rules::missionCount> briefings{
+    static const std::array<platform::Form **, content::missionCount> briefings{
         &Form2, &Form3, &Form4, &Form5, &Form6, &Form7, &Form8, &Form9, &Form10, &Form11, &Form12, &Form13,
         &Form14, &Form15, &Form16, &Form17, &Form18, &Form19, &Form20, &Form21, &Form22, &Form23, &Form24, &Form25};
     return *briefings.at(mission - 1);

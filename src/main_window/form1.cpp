@@ -39,7 +39,7 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 // "Nova" puts mission 1 on the main window itself; later missions come from their briefings.
-const rules::Mission &missionOne = rules::missions[0];
+const content::Mission &missionOne = content::missions[0];
 
 QString decimal(int32_t value)
 {
@@ -268,7 +268,7 @@ void TForm1::Nova1Click()
     Victories = 0;
     Label1->setCaption(QString::fromLatin1(missionOne.missionLabel));
     Label2->setCaption(QString::fromLatin1(missionOne.territoryLabel));
-    Image1->loadFromFile(QString::fromLatin1(missionOne.backgroundFile));
+    Image1->loadFromFile(QStringLiteral("1.bmp"));
     Gauge1->setProgress(0);
     Label1->show();
     Label2->show();

@@ -1,9 +1,9 @@
 #include "metafile.h"
 
-#include "metafile_data.h"
-#include "metafile_parse.h"
-#include "metafile_player.h"
-#include "metafile_records.h"
+#include "metafile/data.h"
+#include "metafile/parse.h"
+#include "metafile/player.h"
+#include "metafile/records.h"
 
 #include <QtEndian>
 

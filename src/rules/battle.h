@@ -1,6 +1,6 @@
 #pragma once
 
-#include "missions.h"
+#include "content/missions.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ inline constexpr uint32_t startInterval = 1000;      // spawner interval of a ne
 inline constexpr uint32_t speedUpPerWin = 50;        // ms taken off after every won battle
 inline constexpr uint32_t clockInterval = 1000;      // ms
 inline constexpr uint32_t judgeInterval = 1;         // ms
-inline constexpr int32_t gaugeRange = missionCount * battleLength; // 1440 ticks in a campaign
+inline constexpr int32_t gaugeRange = content::missionCount * battleLength; // 1440 ticks in a campaign
 inline constexpr int slotCount = 20;
 inline constexpr int slotColumns = 5;
 
@@ -26,9 +26,9 @@ inline bool battleWon(int32_t battleHits)
 enum class AfterWin { Briefing, Victory, Nothing };
 inline AfterWin afterWin(int32_t victories)
 {
-    if (victories >= 1 && victories < missionCount)
+    if (victories >= 1 && victories < content::missionCount)
         return AfterWin::Briefing;
-    return victories == missionCount ? AfterWin::Victory : AfterWin::Nothing;
+    return victories == content::missionCount ? AfterWin::Victory : AfterWin::Nothing;
 }
 
 } // namespace rules

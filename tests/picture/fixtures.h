@@ -2,7 +2,7 @@
 
 // Hand-made bitmap, icon and metafile bytes for the reader tests: every field
 // has an ordinary default, so a fixture names only the field whose fault it
-// shows. Metafile records are named by their codes in picture/metafile_records.h.
+// shows. Metafile records are named by their codes in picture/metafile/records.h.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <QtEndian>
 
 #include "picture/error.h"
-#include "picture/metafile_records.h"
+#include "picture/metafile/records.h"
 
 #include <array>
 #include <cstdint>

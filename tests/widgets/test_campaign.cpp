@@ -1,7 +1,7 @@
 // The campaign's dialogs show the mission table and put each mission, victory or defeat on the main window.
 #include "app/roster.h"
-#include "campaign/briefing.h"
-#include "campaign/ending.h"
+#include "dialogs/briefing.h"
+#include "dialogs/ending.h"
 #include "main_window/dialogs.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"

@@ -1,7 +1,7 @@
 // Start-up creates every window once, in order, and lays out the main window as designed.
 #include "app/roster.h"
-#include "campaign/about.h"
-#include "campaign/help.h"
+#include "dialogs/about.h"
+#include "dialogs/help.h"
 #include "main_window/dialogs.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"

@@ -1,6 +1,6 @@
 #include "wmf_writer.h"
 
-#include "picture/metafile_records.h"
+#include "picture/metafile/records.h"
 
 #include <QtEndian>
 

@@ -6,7 +6,7 @@
 // records into one list of drawing steps, checked once at load: the player
 // never reads a file byte and never meets an index it has not been promised.
 
-#include "metafile.h"
+#include "picture/metafile.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -71,6 +71,12 @@ struct Brush
     // (black) and the background colour (white) current at the time.
     bool monochrome{false};
 };
+
+// Drawing objects from the fields both formats share (GDI's logical pen and
+// brush), for the readers' objects and the player's stock ones.
+// plain: a pen of the original kind, whose dashes only thin lines show.
+Pen makePen(uint32_t style, int64_t width, QRgb colour, bool plain);
+Brush makeBrush(uint32_t style, QRgb colour, uint32_t hatch);
 
 struct Font
 {

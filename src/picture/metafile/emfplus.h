@@ -1,6 +1,6 @@
 #pragma once
 
-#include "metafile_parse.h"
+#include "parse.h"
 
 #include <QTransform>
 

@@ -3,11 +3,11 @@
 // bounds, frame and reference device. Coordinates are 32 bits, or 16 bits in
 // the compact forms of the polygon records.
 
-#include "metafile_emfplus.h"
-#include "metafile_parse.h"
-#include "metafile_records.h"
+#include "emfplus.h"
+#include "parse.h"
+#include "records.h"
 
-#include "byte_reader.h"
+#include "picture/byte_reader.h"
 
 #include <QTransform>
 

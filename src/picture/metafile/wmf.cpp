@@ -3,11 +3,11 @@
 // 16-bit words: a 32-bit size in words, a 16-bit function, the parameters,
 // which GDI stores last-argument-first (y before x, bottom before top).
 
-#include "metafile_parse.h"
-#include "metafile_records.h"
-#include "metafile_text.h"
+#include "parse.h"
+#include "records.h"
+#include "encoding.h"
 
-#include "byte_reader.h"
+#include "picture/byte_reader.h"
 
 #include <algorithm>
 #include <array>

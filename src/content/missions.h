@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace rules {
+namespace content {
 
 inline constexpr int briefingLines = 7;
 using Prose = std::array<const char *, briefingLines>;
@@ -40,4 +40,4 @@ struct Ending
 extern const Ending victory;
 extern const Ending defeat;
 
-} // namespace rules
+} // namespace content

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "metafile_data.h"
+#include "data.h"
 
 class QPainter;
 

@@ -3,9 +3,9 @@
 // Tools the two metafile readers share: a reader confined to one record, and
 // the builder that appends checked drawing steps to Metafile::Data.
 
-#include "byte_reader.h"
-#include "error.h"
-#include "metafile_data.h"
+#include "picture/byte_reader.h"
+#include "picture/error.h"
+#include "data.h"
 
 #include <QByteArrayView>
 
@@ -58,14 +58,8 @@ inline constexpr uint32_t dibPaletteIndices = 2;
 // origin of source rectangles to its lower-left corner in some blits.
 bool dibIsBottomUp(QByteArrayView info);
 
-// Drawing objects from the fields both formats share (GDI's logical pen and brush).
-// plain: a pen of the original kind, whose dashes only thin lines show.
-Pen makePen(uint32_t style, int64_t width, QRgb colour, bool plain);
-Brush makeBrush(uint32_t style, QRgb colour, uint32_t hatch);
-
-// Whether a ternary raster operation reads the source bitmap or the brush.
+// Whether a ternary raster operation reads the source bitmap.
 bool ropUsesSource(uint32_t rop);
-bool ropUsesPattern(uint32_t rop);
 
 // How a blit's bitmap is combined with the picture beneath. The player works
 // on a transparent surface, where the bitwise screen operations of GDI mean

@@ -2,9 +2,7 @@
 // objects and paths; the clip they make with each other; and the painting of
 // regions with a brush.
 
-#include "metafile_playback.h"
-
-#include "metafile_parse.h"
+#include "playback.h"
 
 #include <algorithm>
 #include <cmath>

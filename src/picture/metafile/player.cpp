@@ -1,7 +1,6 @@
-#include "metafile_player.h"
+#include "player.h"
 
-#include "metafile_playback.h"
-#include "metafile_parse.h"
+#include "playback.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,6 +34,14 @@ Qt::BrushStyle hatchStyle(uint8_t hatch)
     constexpr std::array styles{Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     return hatch < styles.size() ? styles[hatch] : Qt::SolidPattern;
+}
+
+// The operation code's middle byte is its truth table over pattern and source:
+// the brush is read when flipping it (bits 4-7 against 0-3) changes the result.
+bool ropUsesPattern(uint32_t rop)
+{
+    const uint32_t table = (rop >> 16) & 0xFF;
+    return (((table >> 4) ^ table) & 0x0F) != 0;
 }
 
 // GDI's arcs are given by a bounding box and two points whose rays from the

@@ -3,8 +3,8 @@
 // or 7/15-bit steps from the previous point with the relative flag; colours
 // are 32-bit alpha, red, green, blue.
 
-#include "metafile_emfplus.h"
-#include "metafile_records.h"
+#include "emfplus.h"
+#include "records.h"
 
 #include <algorithm>
 #include <cmath>

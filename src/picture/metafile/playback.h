@@ -1,12 +1,12 @@
 // The metafile player: the drawing state of a Windows device context and one
 // step per kind of record, played onto a QPainter. The steps are spread over
-// three files by concern: metafile_player.cpp keeps the dispatch, the mapping,
-// the objects and the figures; metafile_text.cpp draws text; metafile_clip.cpp
-// builds regions and clips with them.
+// three files by concern: player.cpp keeps the dispatch, the mapping, the
+// objects and the figures; text.cpp draws text; clip.cpp builds regions and
+// clips with them.
 
 #pragma once
 
-#include "metafile_data.h"
+#include "data.h"
 
 #include <QHash>
 #include <QPainter>
@@ -60,7 +60,7 @@ public:
 
     void run();
 
-    // Mapping, saved states, objects and settings (metafile_player.cpp).
+    // Mapping, saved states, objects and settings (player.cpp).
     void operator()(const SetOrigin &step);
     void operator()(const SetExtent &step);
     void operator()(const OffsetOrigin &step);
@@ -74,7 +74,7 @@ public:
     void operator()(const SelectStock &step);
     void operator()(const DeleteObject &step);
     void operator()(const Set &step);
-    // Figures, bitmaps, paths and EMF+ drawing (metafile_player.cpp).
+    // Figures, bitmaps, paths and EMF+ drawing (player.cpp).
     void operator()(const MoveTo &step);
     void operator()(const LineTo &step);
     void operator()(const Poly &step);
@@ -90,9 +90,9 @@ public:
     void operator()(const Path &step);
     void operator()(const PlusFill &step);
     void operator()(const PlusStroke &step);
-    // Text (metafile_text.cpp).
+    // Text (text.cpp).
     void operator()(const Text &step);
-    // Regions and clipping (metafile_clip.cpp).
+    // Regions and clipping (clip.cpp).
     void operator()(const ClipRect &step);
     void operator()(const OffsetClip &step);
     void operator()(const SelectClipRegion &step);

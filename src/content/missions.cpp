@@ -1,6 +1,6 @@
 #include "missions.h"
 
-namespace rules {
+namespace content {
 
 // The campaign, mission by mission. The briefing lines are the lines of the
 // briefing's text box: it is 353 pixels wide, so a line must stay within
@@ -499,4 +499,4 @@ const Ending defeat{
     .endPicture = "Poraz.bmp",
 };
 
-} // namespace rules
+} // namespace content
