@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "game_info.h"
+
 #include "platform/label.h"
 #include "platform/panel.h"
 
@@ -21,8 +23,9 @@ TAboutBox::TAboutBox()
     Panel1 = new platform::Panel(this, QStringLiteral("Panel1"), QSize(281, 161));
     Panel1->move(8, 8);
     ProductName = new platform::Label(Panel1, QStringLiteral("ProductName"), {8, 16},
-                                      QStringLiteral("Naziv proizvoda: Brantek 2000"));
-    Version = new platform::Label(Panel1, QStringLiteral("Version"), {8, 40}, QStringLiteral("Verzija: 1.0"));
+                                      QStringLiteral("Naziv proizvoda: ") + QString::fromLatin1(game_info::title));
+    Version = new platform::Label(Panel1, QStringLiteral("Version"), {8, 40},
+                                  QStringLiteral("Verzija: ") + QString::fromLatin1(game_info::version));
     Comments = new platform::Label(Panel1, QStringLiteral("Comments"), {8, 88},
                                    QStringLiteral("Napomena: Nadamo se da vam se igra dopala. Vase primedbe, "
                                                   "komentare i pohvale rado cemo procitati."));

@@ -1,5 +1,7 @@
 #include "help.h"
 
+#include "game_info.h"
+
 #include "platform/failure.h"
 
 #include <QMenuBar>
@@ -7,7 +9,7 @@
 #include <QVBoxLayout>
 
 TForm28::TForm28()
-    : platform::Form{QStringLiteral("Form28"), QStringLiteral("Brantek 2000 - Pomoc"), QSize(433, 290),
+    : platform::Form{QStringLiteral("Form28"), QString::fromLatin1(game_info::title) + QStringLiteral(" - Pomoc"), QSize(433, 290),
                      platform::Position::MainFormCenter}
 {
     auto *layout = new QVBoxLayout(this);
