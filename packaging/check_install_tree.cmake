@@ -2,7 +2,8 @@
 # command starts the game in the folder its pictures went to, and the desktop
 # entry and the man page name that command.
 # cmake -D BUILD_DIR=... -D STAGE_DIR=... -D BINDIR=... -D DATADIR=... -D MANDIR=...
-#       -D PICTURES_DIR=... -D GAME_DIR=... -D GZIP=... -P check_install_tree.cmake
+#       -D PICTURES_DIR=... -D GAME_DIR=... -D GZIP=... -D APP_ID=...
+#       -D LIST_PICTURES=.../make_assets -P check_install_tree.cmake
 #       (all install dirs relative)
 
 set(prefix "${STAGE_DIR}/usr")
@@ -13,19 +14,19 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (exit ${result}):\n${output}")
 endif()
 
-set(pictures Ikona.ico Pobeda.bmp Poraz.bmp Jetplane.wmf Belarusf.bmp Yugoslaviaf.bmp Russiaf.bmp)
-foreach(n RANGE 1 24)
-    list(APPEND pictures ${n}.bmp)
-endforeach()
+# The picture files the game reads, as the picture generator names them.
+execute_process(COMMAND "${LIST_PICTURES}" --list OUTPUT_VARIABLE pictures COMMAND_ERROR_IS_FATAL ANY)
+string(STRIP "${pictures}" pictures)
+string(REPLACE "\n" ";" pictures "${pictures}")
 
-set(desktop_file "${DATADIR}/applications/rs.brantek.Brantek2000.desktop")
+set(desktop_file "${DATADIR}/applications/${APP_ID}.desktop")
 set(man_page "${MANDIR}/man6/brantek2000.6.gz")
 set(command "${BINDIR}/brantek2000")
 set(expected
     "${command}"
     "${GAME_DIR}/brantek2000"
     "${desktop_file}"
-    "${DATADIR}/metainfo/rs.brantek.Brantek2000.metainfo.xml"
+    "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
     "${man_page}")
 foreach(size 16 32 48 64 128 256)
     list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/brantek2000.png")
@@ -40,7 +41,7 @@ if(missing)
     message(FATAL_ERROR "Not installed under ${prefix}: ${missing}")
 endif()
 
-# Exactly the 31 pictures, nothing missing and nothing else.
+# Exactly the game's pictures, nothing missing and nothing else.
 file(GLOB installed RELATIVE "${prefix}/${PICTURES_DIR}" "${prefix}/${PICTURES_DIR}/*")
 list(SORT installed)
 list(SORT pictures)

@@ -8,14 +8,19 @@
 #include "assets/jet.h"
 #include "assets/landscapes.h"
 
+#include "content/missions.h"
+#include "content/pictures.h"
+
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -52,25 +57,37 @@ QByteArray bitmapFile(const QImage &image)
     return bytes;
 }
 
+// Every picture the game reads, under the name it reads it by, and nothing else.
 void writeDataFolder(const QDir &data)
 {
-    const auto write = [&data](const QString &name, const QByteArray &contents) {
-        writeFile(data.filePath(name), contents);
+    std::vector<std::string_view> written;
+    const auto write = [&](const char *name, const QByteArray &contents) {
+        writeFile(data.filePath(QString::fromLatin1(name)), contents);
+        written.push_back(name);
     };
     const auto background = [](const assets::scenery::Scene &scene) {
         return bitmapFile(assets::scenery::paint(scene, backgroundSize));
     };
 
-    write(QStringLiteral("Ikona.ico"), assets::icoFile({assets::emblem(16), assets::emblem(32), assets::emblem(48)}));
-    const auto &missions = assets::missionScenes();
-    for (std::size_t i = 0; i < missions.size(); ++i)
-        write(QString::number(i + 1) + QStringLiteral(".bmp"), background(missions[i]));
-    write(QStringLiteral("Pobeda.bmp"), background(assets::victoryScene()));
-    write(QStringLiteral("Poraz.bmp"), background(assets::defeatScene()));
-    write(QStringLiteral("Jetplane.wmf"), assets::jetMetafile());
-    write(QStringLiteral("Belarusf.bmp"), bitmapFile(assets::flagImage(assets::Flag::Belarus, flagSize)));
-    write(QStringLiteral("Yugoslaviaf.bmp"), bitmapFile(assets::flagImage(assets::Flag::Yugoslavia, flagSize)));
-    write(QStringLiteral("Russiaf.bmp"), bitmapFile(assets::flagImage(assets::Flag::Russia, flagSize)));
+    write(content::iconFile, assets::icoFile({assets::emblem(16), assets::emblem(32), assets::emblem(48)}));
+    const auto &scenes = assets::missionScenes();
+    static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(scenes)>> == content::missionCount);
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        write(content::missions[i].backgroundFile, background(scenes[i]));
+    write(content::victory.endPicture, background(assets::victoryScene()));
+    write(content::defeat.endPicture, background(assets::defeatScene()));
+    write(content::targetFile, assets::jetMetafile());
+    write(content::belarusFlagFile, bitmapFile(assets::flagImage(assets::Flag::Belarus, flagSize)));
+    write(content::yugoslaviaFlagFile, bitmapFile(assets::flagImage(assets::Flag::Yugoslavia, flagSize)));
+    write(content::russiaFlagFile, bitmapFile(assets::flagImage(assets::Flag::Russia, flagSize)));
+
+    std::vector<std::string_view> expected;
+    for (const char *name : content::pictureFiles())
+        expected.push_back(name);
+    std::ranges::sort(written);
+    std::ranges::sort(expected);
+    if (written != expected)
+        throw std::runtime_error("the pictures drawn are not the game's picture files");
 }
 
 void writeIconTree(const QDir &icons)
@@ -95,9 +112,17 @@ int main(int argc, char *argv[])
                                         QStringLiteral("dir"));
     const QCommandLineOption iconsOption(QStringLiteral("icons"), QStringLiteral("Folder for the desktop icon tree."),
                                          QStringLiteral("dir"));
+    const QCommandLineOption listOption(QStringLiteral("list"),
+                                       QStringLiteral("Only list the game's picture files, one a line."));
     parser.addOption(dataOption);
     parser.addOption(iconsOption);
+    parser.addOption(listOption);
     parser.process(app);
+    if (parser.isSet(listOption)) {
+        for (const char *name : content::pictureFiles())
+            std::printf("%s\n", name);
+        return 0;
+    }
     if (!parser.isSet(dataOption) || !parser.isSet(iconsOption)) {
         std::fputs("make_assets: both --data and --icons are needed\n", stderr);
         return 2;

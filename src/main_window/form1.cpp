@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "game_info.h"
 
+#include "content/pictures.h"
+
 #include "platform/bit_button.h"
 #include "platform/click_tracker.h"
 #include "platform/dock_area.h"
@@ -178,15 +180,15 @@ void TForm1::FormCreate()
 {
     setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Maximize));
     setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Minimize));
-    QApplication::setWindowIcon(platform::loadIconFile(QStringLiteral("Ikona.ico")));
-    Form1->setWindowIcon(platform::loadIconFile(QStringLiteral("Ikona.ico")));
+    QApplication::setWindowIcon(platform::loadIconFile(QString::fromLatin1(content::iconFile)));
+    Form1->setWindowIcon(platform::loadIconFile(QString::fromLatin1(content::iconFile)));
     platform::setApplicationTitle(QString::fromLatin1(game_info::title));
-    Image1->loadFromFile(QStringLiteral("1.bmp"));
+    Image1->loadFromFile(QString::fromLatin1(missionOne.backgroundFile));
     for (platform::Image *image : Slots)
-        image->loadFromFile(QStringLiteral("Jetplane.wmf"));
-    Image22->loadFromFile(QStringLiteral("Belarusf.bmp"));
-    Image23->loadFromFile(QStringLiteral("Yugoslaviaf.bmp"));
-    Image24->loadFromFile(QStringLiteral("Russiaf.bmp"));
+        image->loadFromFile(QString::fromLatin1(content::targetFile));
+    Image22->loadFromFile(QString::fromLatin1(content::belarusFlagFile));
+    Image23->loadFromFile(QString::fromLatin1(content::yugoslaviaFlagFile));
+    Image24->loadFromFile(QString::fromLatin1(content::russiaFlagFile));
     TargetRandom.seed(rules::millisecondsSinceUtcMidnight());
 }
 
@@ -268,7 +270,7 @@ void TForm1::Nova1Click()
     Victories = 0;
     Label1->setCaption(QString::fromLatin1(missionOne.missionLabel));
     Label2->setCaption(QString::fromLatin1(missionOne.territoryLabel));
-    Image1->loadFromFile(QStringLiteral("1.bmp"));
+    Image1->loadFromFile(QString::fromLatin1(missionOne.backgroundFile));
     Gauge1->setProgress(0);
     Label1->show();
     Label2->show();

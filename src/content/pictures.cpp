@@ -1,0 +1,16 @@
+#include "pictures.h"
+
+#include "missions.h"
+
+namespace content {
+
+std::vector<const char *> pictureFiles()
+{
+    std::vector<const char *> files{iconFile, targetFile, belarusFlagFile, yugoslaviaFlagFile, russiaFlagFile,
+                                    victory.endPicture, defeat.endPicture};
+    for (const Mission &mission : missions)
+        files.push_back(mission.backgroundFile);
+    return files;
+}
+
+} // namespace content
