@@ -17,7 +17,7 @@ bool looksEnhanced(QByteArrayView file)
 {
     constexpr qsizetype shortest = 100;
     return file.size() > shortest && qFromLittleEndian<uint32_t>(file.data()) == gdi::emf::header
-        && file.sliced(gdi::emf::signatureOffset, 4) == QByteArrayView(" EMF");
+        && qFromLittleEndian<uint32_t>(file.data() + gdi::emf::signatureOffset) == gdi::emf::signature;
 }
 
 } // namespace

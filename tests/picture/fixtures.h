@@ -253,7 +253,7 @@ struct Emf
     std::array<int32_t, 4> bounds{0, 0, 99, 99};
     std::array<int32_t, 4> frame{0, 0, 1000, 1000};
     uint16_t handles{8};
-    uint32_t signature{0x464D4520};
+    uint32_t signature{picture::gdi::emf::signature};
     uint32_t firstType{picture::gdi::emf::header};
     uint32_t headerSize{88};
     uint32_t recordCount{0}; // as the header claims it; 0: the true count

@@ -1002,7 +1002,7 @@ void TestMetafile::hostileFilesStayBounded_data()
     for (int i = 0; i < 16383; ++i)
         words << (i % 2 ? 1000 : 0) << (i % 3 ? 0 : 1000);
     Bytes polygon;
-    polygon.u32(uint32_t(3 + words.size())).u16(0x0325);
+    polygon.u32(uint32_t(3 + words.size())).u16(fn::polyline);
     for (int w : words)
         polygon.u16(uint16_t(w));
     points.records += polygon.data();

@@ -81,6 +81,7 @@ constexpr uint16_t stretchDib = 0x0F43;
 namespace emf {
 constexpr uint32_t header = 1;
 constexpr int32_t signatureOffset = 40;
+constexpr uint32_t signature = 0x464D4520; // " EMF"
 
 namespace rec {
 constexpr uint32_t polyBezier = 2;
