@@ -7,6 +7,7 @@
 
 #include "battle.h"
 #include "game_test.h"
+#include "keys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,19 +24,7 @@
 
 namespace {
 
-// A key pressed and released where the player's keystrokes go: the window
-// that has the keyboard focus, through the window system's path. When a
-// dialog has closed, the main window gets the focus back, as a window manager
-// gives it (the offscreen platform leaves it with the hidden dialog).
-void key(Qt::Key k)
-{
-    if (!QGuiApplication::focusWindow() || !QGuiApplication::focusWindow()->isVisible()) {
-        QWidget *top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Form1;
-        top->activateWindow();
-        QTRY_VERIFY(QGuiApplication::focusWindow() && QGuiApplication::focusWindow()->isVisible());
-    }
-    QTest::keyClick(QGuiApplication::focusWindow(), k);
-}
+using test::key;
 
 // Answers a dialog as a player at the keyboard does: Enter.
 void pressEnter(QWidget *dialog)

@@ -12,6 +12,7 @@
 
 #include "battle.h"
 #include "game_test.h"
+#include "keys.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -45,20 +46,7 @@ protected:
     }
 };
 
-// A key pressed and released where the player's keys go: the window with the
-// focus, which a window manager gives back to the dialog or the main window
-// when none that is shown has it.
-void key(Qt::Key k)
-{
-    const auto shownFocus = [] { return QGuiApplication::focusWindow() && QGuiApplication::focusWindow()->isVisible(); };
-    if (!shownFocus()) {
-        QWidget *top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Form1;
-        top->activateWindow();
-        if (!QTest::qWaitFor(shownFocus))
-            qWarning("no window took the focus");
-    }
-    QTest::keyClick(QGuiApplication::focusWindow(), k);
-}
+using test::key;
 
 // A left click on a widget, delivered to its window as the window system
 // delivers it: the game's click rules see presses there.
