@@ -1,9 +1,11 @@
 #pragma once
 
-// Helpers for widget tests of the game: a working folder holding the game's
-// pictures, and a script that answers modal dialogs and error boxes.
+// Helpers for widget tests of the game: its title, a working folder holding
+// the game's pictures, and a script that answers modal dialogs and error boxes.
 
 #include "app/roster.h"
+#include "game_info.h"
+#include "platform/failure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +21,20 @@
 #include <functional>
 
 namespace test {
+
+// The game's title, as the build names it: the main window's caption and the
+// caption of every error box.
+inline QString gameTitle()
+{
+    return QString::fromLatin1(game_info::title);
+}
+
+// Gives error boxes the game's title, as start-up does before any window is
+// made. Each test program does this once, before its first test.
+inline void setGameTitle()
+{
+    platform::setApplicationTitle(gameTitle());
+}
 
 // A fresh copy of the game's picture folder, made the working directory for
 // the lifetime of the object.

@@ -9,6 +9,8 @@ class TestFailure : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::setGameTitle(); }
+
     void fullStopRule_data()
     {
         QTest::addColumn<QString>("message");
@@ -31,7 +33,6 @@ private Q_SLOTS:
 
     void guardReportsAndStopsTheHandler()
     {
-        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
         test::ModalScript script;
         QStringList steps;
         platform::guarded([&] {
@@ -41,7 +42,7 @@ private Q_SLOTS:
         });
         QCOMPARE(steps, QStringList{"before"});
         QCOMPARE(script.errorTexts, QStringList{"Stream read error."});
-        QCOMPARE(script.errorTitles, QStringList{"Brantek 2000"});
+        QCOMPARE(script.errorTitles, QStringList{test::gameTitle()});
         // A handler that does not fail shows nothing.
         platform::guarded([&] { steps << "fine"; });
         QCOMPARE(script.errorTexts.size(), 1);

@@ -54,11 +54,11 @@ class TestAccessibility : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        test::setGameTitle();
         QVERIFY(test::switchOnAccessibility());
     }
     void init()
     {
-        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
         m_game = std::make_unique<test::Game>();
         test::forgetAnnouncements();
     }
@@ -75,7 +75,7 @@ private Q_SLOTS:
         Form1->show();
         QAccessibleInterface *window = accessible(Form1);
         QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Brantek 2000"));
+        QCOMPARE(window->text(QAccessible::Name), test::gameTitle());
         QCOMPARE(accessibleChildren(Form1), (QStringList{"MenuBar ", "Client "}));
         QCOMPARE(accessibleChildren(Form1->MainMenu1), QStringList{"MenuItem Igra"});
         QStringList battlefield{"Client Bojiste"};

@@ -26,7 +26,7 @@ class TestBattle : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { platform::setApplicationTitle(QStringLiteral("Brantek 2000")); }
+    void initTestCase() { test::setGameTitle(); }
     void init()
     {
         m_game = std::make_unique<test::Game>();

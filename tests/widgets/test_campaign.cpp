@@ -71,7 +71,7 @@ class TestCampaign : public QObject
     std::unique_ptr<test::Game> m_game;
 
 private Q_SLOTS:
-    void initTestCase() { platform::setApplicationTitle(QStringLiteral("Brantek 2000")); }
+    void initTestCase() { test::setGameTitle(); }
     void init()
     {
         m_game = std::make_unique<test::Game>();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(m_game->folder.remove(QStringLiteral("7.bmp")));
         briefing(7)->showModal();
         QCOMPARE(m_game->script.errorTexts, QStringList{"Cannot open file 7.bmp."});
-        QCOMPARE(m_game->script.errorTitles, QStringList{"Brantek 2000"});
+        QCOMPARE(m_game->script.errorTitles, QStringList{test::gameTitle()});
         // The dialog closed all the same; nothing after the load ran.
         QVERIFY(!briefing(7)->isVisible());
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Misija 6: Dve godine posle"));

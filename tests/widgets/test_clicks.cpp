@@ -35,7 +35,7 @@ class TestClicks : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+        test::setGameTitle();
         m_game = std::make_unique<test::Game>();
         Form1->resize(800, 600);
         Form1->show();

@@ -74,9 +74,9 @@ class TestKeys : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { test::setGameTitle(); }
     void init()
     {
-        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
         m_game = std::make_unique<test::Game>();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowActive(Form1));

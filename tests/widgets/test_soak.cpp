@@ -158,9 +158,9 @@ class TestSoak : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { test::setGameTitle(); }
     void init()
     {
-        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
         m_seed = qEnvironmentVariableIsSet("BRANTEK_SOAK_SEED")
                      ? quint32(qEnvironmentVariableIntValue("BRANTEK_SOAK_SEED"))
                      : QRandomGenerator::global()->generate();

@@ -44,7 +44,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        platform::setApplicationTitle(QStringLiteral("Brantek 2000"));
+        test::setGameTitle();
         m_game = std::make_unique<test::Game>();
     }
     void cleanupTestCase()
@@ -62,7 +62,7 @@ private Q_SLOTS:
             captions << window->windowTitle();
         }
         QStringList expectedNames{"Form1"};
-        QStringList expectedCaptions{"Brantek 2000"};
+        QStringList expectedCaptions{test::gameTitle()};
         for (int n = 2; n <= 27; ++n)
             expectedNames << QStringLiteral("Form%1").arg(n);
         for (int mission = 1; mission <= 24; ++mission)
@@ -242,7 +242,7 @@ private Q_SLOTS:
         TargetRandom.seed(0);
         app::Roster roster;
         QCOMPARE(script.errorTexts, QStringList{QStringLiteral("Cannot open file %1.").arg(file)});
-        QCOMPARE(script.errorTitles, QStringList{"Brantek 2000"});
+        QCOMPARE(script.errorTitles, QStringList{test::gameTitle()});
         QCOMPARE(Form1->Image1->picture().isEmpty(), !background);
         for (int k = 1; k <= 20; ++k)
             QCOMPARE(Form1->slot(k)->picture().isEmpty(), !targets);
