@@ -182,44 +182,64 @@ private Q_SLOTS:
         QVERIFY(test::allTimers(false));
     }
 
+    // The spawner's interval at each "Napad" of a campaign: 1000 ms at "Nova",
+    // 50 ms less after each won battle, and 400 ms more when the briefing of
+    // mission 9 is started, 200 ms more when that of mission 18 is; a briefing
+    // closed by its close box adds nothing. Worked out mission by mission.
     void intervalsOverAWholeCampaign_data()
     {
-        QTest::addColumn<bool>("bonuses");
-        QTest::newRow("with both bonuses") << true;
-        QTest::newRow("briefings closed by their close box") << false;
+        QTest::addColumn<QList<int>>("closedBriefings");
+        QTest::addColumn<QList<uint32_t>>("intervals"); // ms, from mission 1 on
+        QList<int> everyBriefing;
+        for (int mission = 2; mission <= 24; ++mission)
+            everyBriefing << mission;
+        QTest::newRow("with both bonuses")
+            << QList<int>{}
+            << QList<uint32_t>{1000, 950, 900, 850, 800, 750, 700, 650,   // missions 1 to 8
+                               1000, 950, 900, 850, 800, 750, 700, 650,   // 9 to 16
+                               600, 750, 700, 650, 600, 550, 500, 450};   // 17 to 24
+        QTest::newRow("only mission 9's bonus")
+            << QList<int>{18}
+            << QList<uint32_t>{1000, 950, 900, 850, 800, 750, 700, 650,
+                               1000, 950, 900, 850, 800, 750, 700, 650,
+                               600, 550, 500, 450, 400, 350, 300, 250};
+        QTest::newRow("only mission 18's bonus")
+            << QList<int>{9}
+            << QList<uint32_t>{1000, 950, 900, 850, 800, 750, 700, 650,
+                               600, 550, 500, 450, 400, 350, 300, 250,
+                               200, 350, 300, 250, 200, 150, 100, 50};
+        // Mission 21 comes with 0 ms: its spawner never ticks, and with no
+        // target the battle is lost.
+        QTest::newRow("briefings closed by their close box")
+            << everyBriefing
+            << QList<uint32_t>{1000, 950, 900, 850, 800, 750, 700, 650,
+                               600, 550, 500, 450, 400, 350, 300, 250,
+                               200, 150, 100, 50, 0};
     }
     void intervalsOverAWholeCampaign()
     {
-        QFETCH(bool, bonuses);
+        QFETCH(QList<int>, closedBriefings);
+        QFETCH(QList<uint32_t>, intervals);
         newGame();
-        QList<uint32_t> intervals;
+        QList<uint32_t> seen;
         for (int mission = 1; mission <= 24; ++mission) {
-            if (!bonuses)
-                m_game->script.queue(&test::ModalScript::closeBox);
-            if (Form1->Timer1->interval() == 0) {
-                // The spawner never ticks: no target, so the battle is lost.
-                Form1->BitBtn1Click();
+            Form1->BitBtn1Click();
+            seen << Form1->Timer1->interval();
+            QCOMPARE(Form1->Label11->text(), QString::number(seen.last()));
+            if (seen.last() == 0) {
                 QVERIFY(Form1->Timer1->isEnabled());
                 QVERIFY(!Form1->Timer1->isActive());
-                intervals << 0;
-                test::fightBattle(0);
+                test::fightStartedBattle(0);
                 QCOMPARE(m_game->script.shown.last(), QStringLiteral("Poraz"));
                 break;
             }
-            intervals << Form1->Timer1->interval();
-            test::fightBattle(31);
+            // The won battle's dialog is the briefing of the next mission.
+            if (closedBriefings.contains(mission + 1))
+                m_game->script.queue(&test::ModalScript::closeBox);
+            test::fightStartedBattle(31);
         }
-        QList<uint32_t> expected;
-        for (int mission = 1; mission <= 24; ++mission) {
-            int interval = 1000 - 50 * (mission - 1);
-            if (bonuses)
-                interval += (mission >= 9 ? 400 : 0) + (mission >= 18 ? 200 : 0);
-            expected << uint32_t(interval);
-            if (interval == 0)
-                break;
-        }
-        QCOMPARE(intervals, expected);
-        if (bonuses) {
+        QCOMPARE(seen, intervals);
+        if (intervals.size() == 24) {
             QCOMPARE(m_game->script.shown.last(), QStringLiteral("Pobeda"));
             QCOMPARE(Victories, 24);
             QCOMPARE(Form1->Gauge1->percentDone(), 100);
