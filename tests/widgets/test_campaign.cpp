@@ -5,7 +5,6 @@
 #include "main_window/dialogs.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
-#include "platform/failure.h"
 #include "platform/gauge.h"
 #include "platform/image.h"
 #include "platform/memo.h"

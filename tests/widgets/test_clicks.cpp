@@ -2,7 +2,6 @@
 #include "app/roster.h"
 #include "main_window/form1.h"
 #include "platform/dock_area.h"
-#include "platform/failure.h"
 #include "platform/panel.h"
 
 #include "battle.h"

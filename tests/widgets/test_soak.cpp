@@ -5,7 +5,6 @@
 // The run is seeded; BRANTEK_SOAK_SEED repeats the one a failure printed.
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
-#include "platform/failure.h"
 #include "platform/gauge.h"
 #include "platform/label.h"
 #include "platform/timer.h"

@@ -6,7 +6,6 @@
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/dock_area.h"
-#include "platform/failure.h"
 #include "platform/gauge.h"
 #include "platform/image.h"
 #include "platform/label.h"
