@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-build_game
+build_preset default
 cd build/data
 exec ../brantek2000

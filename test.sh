@@ -15,14 +15,10 @@ source scripts/common.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 # Configured again, so that tools installed since ./play.sh configured the
 # build (groff for the man page check) are found and their tests registered.
-cmake --preset default >/dev/null
-build_game
+build_preset default --reconfigure
 ctest --preset default -j "$(nproc)"
 
-if [ ! -f build-sanitize/CMakeCache.txt ]; then
-    cmake --preset sanitize
-fi
-cmake --build --preset sanitize -j "$(nproc)"
+build_preset sanitize
 ctest --preset sanitize -j "$(nproc)"
 
 packaging/build-deb.sh build/deb
@@ -35,10 +31,7 @@ else
     echo "Skipped the clean-room install test: it needs root (debootstrap, chroot, mounts); run ./test.sh as root"
 fi
 
-if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    cmake --preset fuzz
-fi
-cmake --build --preset fuzz -j "$(nproc)"
+build_preset fuzz
 ctest --preset fuzz
 
 fuzz_seconds=${FUZZ_SECONDS:-60}

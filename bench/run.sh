@@ -51,14 +51,11 @@ stop() {
 
 # ---- build -----------------------------------------------------------------
 cd "$repo"
-if [ ! -f "$build/CMakeCache.txt" ] && ! cmake --preset default >"$work/configure.log" 2>&1; then
-    cat "$work/configure.log"
-    echo "bench: cannot configure $build" >&2
-    exit 1
-fi
-if ! cmake --build --preset default --target benchmarks >"$work/build.log" 2>&1; then
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
+if ! build_preset default benchmarks >"$work/build.log" 2>&1; then
     tail -n 40 "$work/build.log"
-    echo "bench: the build failed" >&2
+    echo "bench: configuring or building $build failed" >&2
     exit 1
 fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")

@@ -18,6 +18,7 @@
 # palette and a few rows, and keeps the corpus small enough for the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 keep=false
 if [ "${1:-}" = --keep ]; then
@@ -38,10 +39,7 @@ kept_limit_kb=2048
 for reader in "${readers[@]}"; do
     [ -n "${seeds[$reader]:-}" ] || { echo "no such reader: $reader (bitmap, icon or metafile)" >&2; exit 2; }
 done
-if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    cmake --preset fuzz
-fi
-cmake --build --preset fuzz -j "$(nproc)"
+build_preset fuzz
 
 for reader in "${readers[@]}"; do
     fuzzer=build-fuzz/fuzz/fuzz_$reader

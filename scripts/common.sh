@@ -1,4 +1,5 @@
-# Shared by play.sh and test.sh: installs missing Debian packages and builds the game.
+# Shared by the scripts: installs missing Debian packages and builds with the
+# CMake presets.
 
 # Every name below exists in Debian 12, 13 and testing alike (unversioned
 # where Debian offers one, as libclang-rt-dev): no list depends on the release.
@@ -49,10 +50,25 @@ ensure_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures once, then builds only what changed.
-build_game() {
-    if [ ! -f build/CMakeCache.txt ]; then
-        cmake --preset default
+# build_preset PRESET [--reconfigure] [TARGET...]: builds what changed in the
+# build of the CMake preset PRESET (in build/ for the default preset, else in
+# build-PRESET/, as CMakePresets.json puts them), all of it or only TARGET...
+# A build without a cache is configured first; with --reconfigure one that has
+# a cache is configured again too, quietly, so that tools installed since are
+# found and the tests that need them registered.
+build_preset() {
+    local preset=$1 reconfigure=false dir=build targets=()
+    shift
+    if [ "${1:-}" = --reconfigure ]; then
+        reconfigure=true
+        shift
     fi
-    cmake --build --preset default -j "$(nproc)"
+    [ $# -eq 0 ] || targets=(--target "$@")
+    [ "$preset" = default ] || dir=build-$preset
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake --preset "$preset"
+    elif $reconfigure; then
+        cmake --preset "$preset" >/dev/null
+    fi
+    cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }

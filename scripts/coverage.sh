@@ -16,10 +16,7 @@ fi
 
 # llvm-cov and llvm-profdata of the same LLVM as Debian's clang.
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev llvm
-if [ ! -f build-coverage/CMakeCache.txt ]; then
-    cmake --preset coverage
-fi
-cmake --build --preset coverage -j "$(nproc)"
+build_preset coverage
 
 profiles=build-coverage/profiles
 rm -rf "$profiles"
