@@ -17,7 +17,6 @@ set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build
-corpus=$(cd "$repo/.." && pwd)/shared/corpora/bmp/good
 startup_runs=15
 # Battles fought in the game's windows for the clock and the verdict:
 # BRANTEK_BENCH_BATTLES=1 for a quick run.
@@ -58,7 +57,8 @@ if ! build_preset default benchmarks >"$work/build.log" 2>&1; then
     echo "bench: configuring or building $build failed" >&2
     exit 1
 fi
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+build_type=$(cache_value "$build" CMAKE_BUILD_TYPE)
+corpus=$(cache_value "$build" BRANTEK_CORPORA_DIR)/bmp/good
 game=$build/brantek2000
 bin=$build/bench
 x11=$bin/bench_x11

@@ -30,8 +30,8 @@ shift
 readers=("$@")
 [ ${#readers[@]} -gt 0 ] || readers=(bitmap icon metafile)
 
-corpora=../shared/corpora
-declare -A seeds=([bitmap]="$corpora/bmp" [icon]="$corpora/ico" [metafile]="$corpora/wmf $corpora/emf")
+# The folders of the test corpora each reader is seeded from.
+declare -A seeds=([bitmap]="bmp" [icon]="ico" [metafile]="wmf emf")
 limits=(-timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=768)
 # The kept corpus stays small enough to live in the repository: 2 MB a reader.
 kept_limit_kb=2048
@@ -40,6 +40,7 @@ for reader in "${readers[@]}"; do
     [ -n "${seeds[$reader]:-}" ] || { echo "no such reader: $reader (bitmap, icon or metafile)" >&2; exit 2; }
 done
 build_preset fuzz
+corpora=$(cache_value build-fuzz BRANTEK_CORPORA_DIR)
 
 for reader in "${readers[@]}"; do
     fuzzer=build-fuzz/fuzz/fuzz_$reader
@@ -49,7 +50,7 @@ for reader in "${readers[@]}"; do
     # hundreds of megabytes, and the tests load them anyway.
     inputs=("$kept")
     for seed in ${seeds[$reader]}; do
-        [ -d "$seed" ] && inputs+=("$seed")
+        [ -d "$corpora/$seed" ] && inputs+=("$corpora/$seed")
     done
     work=$(mktemp -d)
     mkdir "$work/found" "$work/failed"

@@ -72,3 +72,9 @@ build_preset() {
     fi
     cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
+
+# cache_value BUILD_DIR NAME: the value of NAME in the CMake cache of BUILD_DIR,
+# such as BRANTEK_CORPORA_DIR, the folder of the picture test corpora.
+cache_value() {
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}

@@ -2,9 +2,9 @@
 # Proves the README's two commands on a fresh Debian machine of one release.
 # Makes a minimal root of that release with debootstrap (from the mirror this
 # machine's apt uses), adds git and nothing else, clones the committed state of
-# this repository into it with the test corpora beside it, then runs ./play.sh
-# there until the main window maps on an X server of this machine, and
-# ./test.sh (without it with PLAY_ONLY=1).
+# this repository into it, then runs ./play.sh there until the main window maps
+# on an X server of this machine, and ./test.sh (without it with PLAY_ONLY=1)
+# with the test corpora beside the clone.
 #
 # Usage: scripts/fresh-root.sh [bookworm|trixie|forky|testing]  (default: this machine's release)
 # Needs root (debootstrap, chroot, mounts). FRESH_ROOT=DIR builds the root in
@@ -14,7 +14,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-[ -d ../shared/corpora ] || { echo "the test corpora are missing: ../shared/corpora" >&2; exit 1; }
 source scripts/root.sh
 choose_release "${1:-}"
 make_root
@@ -23,10 +22,8 @@ say "apt-get install git"
 in_root apt-get update -q >/dev/null
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends git ca-certificates >/dev/null
 
-say "clone $(git rev-parse --short HEAD) with the test corpora beside it"
-mkdir -p "$root/work/shared"
+say "clone $(git rev-parse --short HEAD)"
 git clone --quiet --no-hardlinks "$PWD" "$root/work/main"
-cp -r ../shared/corpora "$root/work/shared/corpora"
 
 start_display
 
@@ -83,6 +80,15 @@ if [ "${PLAY_ONLY:-0}" = 1 ]; then
     say "./play.sh passed in a fresh $release root"
     exit 0
 fi
+
+# The test corpora go where the root's build looks for them, which is as far
+# from the clone as they lie from this repository.
+corpora=$(cache_value "$root/work/main/build" BRANTEK_CORPORA_DIR)
+beside=$(realpath -m -s --relative-to=/work/main "$corpora")
+[ -d "$beside" ] || { echo "the test corpora are missing: $beside" >&2; exit 1; }
+say "the test corpora to $corpora"
+mkdir -p "$(dirname "$root$corpora")"
+cp -r "$beside" "$root$corpora"
 
 say "./test.sh"
 # CI passes through: under CI=true a test that would skip for want of a tool fails.
