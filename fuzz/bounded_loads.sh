@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Every file given (or found in the folders given) loads or is refused within
-# a bound of time and memory, each in a process of its own: the fuzzer runs it
-# once and fails on a slow input (-timeout), on a process that grows past the
-# memory bound (-rss_limit_mb) or on one allocation beyond it (-malloc_limit_mb).
-# Usage: bounded_loads.sh FUZZER SECONDS MEGABYTES FILE_OR_FOLDER...
+# the bounds of time and memory of limits.sh, each in a process of its own: the
+# fuzzer runs it once and fails on a slow input (-timeout), on a process that
+# grows past the memory bound (-rss_limit_mb) or on one allocation beyond it
+# (-malloc_limit_mb).
+# Usage: bounded_loads.sh FUZZER FILE_OR_FOLDER...
 set -uo pipefail
-fuzzer=$1 seconds=$2 megabytes=$3
-shift 3
+# shellcheck source=fuzz/limits.sh
+source "$(dirname "$0")/limits.sh"
+fuzzer=$1
+shift
 
 files=()
 for place in "$@"; do
@@ -22,11 +25,11 @@ failed=0
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 for file in "${files[@]}"; do
-    if ! "$fuzzer" -timeout="$seconds" -rss_limit_mb="$megabytes" -malloc_limit_mb="$megabytes" "$file" >"$log" 2>&1; then
+    if ! "$fuzzer" -timeout="$input_seconds" -rss_limit_mb="$input_mb" -malloc_limit_mb="$input_mb" "$file" >"$log" 2>&1; then
         echo "FAIL: $file"
         grep -E 'ERROR|SUMMARY|timeout|out-of-memory|malloc' "$log" | head -n 5
         failed=$(( failed + 1 ))
     fi
 done
-echo "${#files[@]} files, each within ${seconds}s and ${megabytes} MB; $failed over the bound"
+echo "${#files[@]} files, each within ${input_seconds}s and ${input_mb} MB; $failed over the bound"
 [ "$failed" -eq 0 ]

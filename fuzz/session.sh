@@ -10,15 +10,13 @@
 # that reaches all the code the corpus and the session reached, and the kept
 # corpus is committed. READER is bitmap, icon or metafile (default: all three).
 #
-# An input slower than 3 s, a single allocation over 768 MB or a process over
-# 1.5 GB is a failure: the largest pictures the readers accept take about 1.5 s
-# and 350 MB in this build. The input that failed is kept; add it by name to
-# tests/fixtures/<reader>/ once it is fixed. New inputs stay within 16 kB (the
-# seeds are cut there too), which is room for every kind of picture header,
-# palette and a few rows, and keeps the corpus small enough for the repository.
+# An input over the bounds of fuzz/limits.sh (time, memory, length) is a
+# failure. The input that failed is kept; add it by name to
+# tests/fixtures/<reader>/ once it is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+source fuzz/limits.sh
 
 keep=false
 if [ "${1:-}" = --keep ]; then
@@ -32,9 +30,7 @@ readers=("$@")
 
 # The folders of the test corpora each reader is seeded from.
 declare -A seeds=([bitmap]="bmp" [icon]="ico" [metafile]="wmf emf")
-limits=(-timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=768)
-# The kept corpus stays small enough to live in the repository: 2 MB a reader.
-kept_limit_kb=2048
+limits=(-timeout="$input_seconds" -rss_limit_mb="$session_mb" -malloc_limit_mb="$input_mb")
 
 for reader in "${readers[@]}"; do
     [ -n "${seeds[$reader]:-}" ] || { echo "no such reader: $reader (bitmap, icon or metafile)" >&2; exit 2; }
@@ -55,7 +51,7 @@ for reader in "${readers[@]}"; do
     work=$(mktemp -d)
     mkdir "$work/found" "$work/failed"
     echo "Fuzzing the $reader reader for ${seconds}s"
-    if ! "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -max_len=16384 -dict="fuzz/$reader.dict" \
+    if ! "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -max_len="$max_input_bytes" -dict="fuzz/$reader.dict" \
             -artifact_prefix="$work/failed/" -print_final_stats=1 \
             "$work/found" "${inputs[@]}" >"$work/log" 2>&1; then
         tail -n 60 "$work/log"
@@ -71,7 +67,7 @@ for reader in "${readers[@]}"; do
         # The test corpora are always seeds, so the merge starts from what
         # they reach and keeps only what reaches further. A corpus over the
         # limit is merged down again with inputs cut to half the length.
-        max_len=16384
+        max_len=$max_input_bytes
         while :; do
             rm -rf "$work/merged"
             mkdir "$work/merged"
@@ -82,9 +78,9 @@ for reader in "${readers[@]}"; do
                 { tail -n 30 "$work/merge.log"; echo "merging the $reader corpus failed"; exit 1; }
             rm -f "$work"/merged/seed-*
             size_kb=$(( $(find "$work/merged" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }') / 1024 ))
-            [ "$size_kb" -gt "$kept_limit_kb" ] || break
-            [ "$max_len" -gt 1024 ] || { echo "The $reader corpus stays over ${kept_limit_kb} kB; nothing was kept"; exit 1; }
-            echo "The merged $reader corpus is ${size_kb} kB, over ${kept_limit_kb} kB: merging again with inputs of at most $(( max_len / 2 )) bytes"
+            [ "$size_kb" -gt "$kept_corpus_kb" ] || break
+            [ "$max_len" -gt 1024 ] || { echo "The $reader corpus stays over ${kept_corpus_kb} kB; nothing was kept"; exit 1; }
+            echo "The merged $reader corpus is ${size_kb} kB, over ${kept_corpus_kb} kB: merging again with inputs of at most $(( max_len / 2 )) bytes"
             max_len=$(( max_len / 2 ))
         done
         rm -rf "$kept"
