@@ -7,7 +7,9 @@
 # Debian packages the game needs to build and run, natively under X11 and
 # Wayland. The build configures the tests too, and the accessibility test
 # links Qt's private headers, so those come here rather than with the test
-# tools: without them CMake cannot even configure.
+# tools: without them CMake cannot even configure. debian/control names them
+# too, to build the package or to run the game: the test build_packages holds
+# the two together.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
                 qt6-wayland fonts-liberation)
 # What the tests need on top: a headless X server and its tools, a headless
