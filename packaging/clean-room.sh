@@ -127,10 +127,7 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
     >>"$debs/clean-room-install.log" 2>&1 || { tail -n 20 "$debs/clean-room-install.log"; fail "apt-get install qt6-wayland failed"; }
 SWAY_USER="$uid:$gid" start_sway 1024 768 "$debs/clean-room-sway.log" "$root/tmp" \
     || fail "sway did not start: $(tail -n 5 "$debs/clean-room-sway.log")"
-extra_pids+=("$SWAY_PID")
-# A keyboard for the whole session, there before the game asks the seat for one.
-wtype -s 3600000 &
-extra_pids+=($!)
+extra_pids+=("$SWAY_PID" "$SWAY_KEYBOARD_PID")
 sway_tree=(python3 tests/e2e/wayland/sway_tree.py)
 session=${SWAY_RUNTIME_DIR#"$root"}
 started=$(ms)

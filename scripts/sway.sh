@@ -5,11 +5,18 @@
 # keyboard and pointer protocols, which sway offers. The pointer is invisible,
 # so that screenshots show only what the clients drew, as an X server's do.
 #
+# A desktop has its keyboard all along, and a client takes it from the seat
+# once, when the seat first has one. Sway's headless seat has none, and one
+# that came and went with each key (as each wtype brings its own) would make
+# clients lose it, and with it their active window, each time. So an idle
+# wtype keeps a virtual keyboard there for as long as sway runs.
+#
 # start_sway WIDTH HEIGHT LOG [FOLDER]: starts sway with an output of WIDTH x
 # HEIGHT at scale 1, writing its output to LOG, with its sockets in a new
-# folder under FOLDER (/tmp by default). Sway does not run as root, so under
-# root it runs as SWAY_USER ("UID:GID", nobody's by default). Sets SWAY_PID
-# and SWAY_RUNTIME_DIR, exports WAYLAND_DISPLAY (the socket's full path, so
+# folder under FOLDER (/tmp by default), and the idle wtype. Sway does not run
+# as root, so under root it runs as SWAY_USER ("UID:GID", nobody's by
+# default). Sets SWAY_PID, SWAY_KEYBOARD_PID (the idle wtype) and
+# SWAY_RUNTIME_DIR, exports WAYLAND_DISPLAY (the socket's full path, so
 # clients need no runtime folder of sway's) and SWAYSOCK (its control
 # socket); returns 1 when sway would not start.
 start_sway() {
@@ -42,6 +49,8 @@ EOF
         if [ -n "$ipc" ] && [ -S "$SWAY_RUNTIME_DIR/wayland-1" ] && swaymsg -s "$ipc" -t get_version >/dev/null 2>&1; then
             export WAYLAND_DISPLAY="$SWAY_RUNTIME_DIR/wayland-1" SWAYSOCK=$ipc
             export XCURSOR_PATH="$SWAY_RUNTIME_DIR/cursors" XCURSOR_THEME=invisible
+            wtype -s 3600000 &
+            SWAY_KEYBOARD_PID=$!
             return 0
         fi
         sleep 0.05
@@ -78,8 +87,13 @@ invisible_cursors() {
     done
 }
 
-# Ends sway and removes its folder.
+# Ends the idle wtype and sway, and removes sway's folder.
 stop_sway() {
+    if [ -n "${SWAY_KEYBOARD_PID:-}" ]; then
+        kill "$SWAY_KEYBOARD_PID" 2>/dev/null || true
+        wait "$SWAY_KEYBOARD_PID" 2>/dev/null || true
+        SWAY_KEYBOARD_PID=
+    fi
     if [ -n "${SWAY_PID:-}" ]; then
         kill "$SWAY_PID" 2>/dev/null || true
         wait "$SWAY_PID" 2>/dev/null || true

@@ -15,21 +15,17 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/sway.sh"
 
 SWAY_PID=
+SWAY_KEYBOARD_PID=
 SWAY_RUNTIME_DIR=
 POINTER_PID=
-KEYBOARD_PID=
 SWAY_TREE=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/sway_tree.py")
 export QT_QPA_PLATFORM=wayland
 
-# Starts sway with an output of SCREEN_WIDTH x SCREEN_HEIGHT, a keyboard and
-# the mouse; sets OUTPUT_W and OUTPUT_H, the output's size in logical pixels,
-# which the mouse's moves are given in.
-#
-# A desktop has its keyboard and mouse all along, and a client takes them from
-# the seat once, when the seat first has them. Sway's headless seat has none,
-# and one that comes and goes with each key or click would make the game lose
-# them, and with the keyboard its active window, each time. So a virtual
-# keyboard (an idle wtype) and the mouse stay for the whole test.
+# Starts sway with an output of SCREEN_WIDTH x SCREEN_HEIGHT, its keyboard
+# (scripts/sway.sh) and the mouse; sets OUTPUT_W and OUTPUT_H, the output's
+# size in logical pixels, which the mouse's moves are given in. Like the
+# keyboard, the mouse stays for the whole test: a client takes it from the
+# seat once, when the seat first has one.
 start_display() {
     if ! start_sway "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$E2E_TMP/sway.log"; then
         cat "$E2E_TMP/sway.log" >&2 || true
@@ -37,13 +33,11 @@ start_display() {
     fi
     log "sway on $WAYLAND_DISPLAY"
     read -r OUTPUT_W OUTPUT_H _ < <("${SWAY_TREE[@]}" output)
-    wtype -s 3600000 &
-    KEYBOARD_PID=$!
     coproc POINTER { exec "$WAYLAND_POINTER" 2>>"$E2E_TMP/pointer.log"; }
 }
 
 stop_display() {
-    stop_processes "${POINTER_PID:-}" "$KEYBOARD_PID"
+    stop_processes "${POINTER_PID:-}"
     stop_sway
 }
 
