@@ -75,13 +75,10 @@ say "as player, in the home folder: brantek2000"
 started=$(ms)
 as_player DISPLAY="$display" bash -lc 'cd && exec brantek2000' >"$debs/clean-room-game.log" 2>&1 &
 game_job=$!
-window=
-while [ -z "$window" ]; do
+if ! window=$(DISPLAY=$display wait_for_title "Brantek 2000" "$game_job" 60); then
     kill -0 "$game_job" 2>/dev/null || fail "the game ended before its window mapped: $(cat "$debs/clean-room-game.log")"
-    [ $(( $(ms) - started )) -lt 60000 ] || fail "no window \"Brantek 2000\" within 60 s"
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Brantek 2000$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] || sleep 0.05
-done
+    fail "no window \"Brantek 2000\" within 60 s"
+fi
 start_time=$(seconds_since "$started")
 # Every picture the main window needs is read before it shows; one that cannot
 # be read shows its error box, titled "Brantek 2000" too, in place of it.

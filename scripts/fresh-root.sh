@@ -30,12 +30,7 @@ start_display
 say "./play.sh (builds, then the main window must map)"
 in_root env DISPLAY="$display" bash -c 'cd /work/main && ./play.sh' >"$root/play.log" 2>&1 &
 play_pid=$!
-window=
-while kill -0 "$play_pid" 2>/dev/null; do
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Brantek 2000$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 1
-done
-if [ -z "$window" ]; then
+if ! window=$(DISPLAY=$display wait_for_title "Brantek 2000" "$play_pid"); then
     tail -n 30 "$root/play.log" >&2
     echo "FAIL: ./play.sh ended without showing the main window" >&2
     exit 1

@@ -1,5 +1,6 @@
 # A private X server, for the end-to-end tests (tests/e2e/lib.sh), the
-# benchmarks (bench/run.sh) and the fresh roots (scripts/root.sh).
+# benchmarks (bench/run.sh) and the fresh roots (scripts/root.sh), and a wait
+# for a window there by its title.
 #
 # start_xvfb WIDTH HEIGHT LOG: starts Xvfb with a screen of WIDTH x HEIGHT on
 # a display number nobody uses (never :0), writing its output to LOG. Sets
@@ -24,6 +25,30 @@ start_xvfb() {
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=
+    done
+    return 1
+}
+
+# wait_for_title TITLE PID [SECONDS]: waits until a window titled exactly
+# TITLE is visible on DISPLAY and prints its id; returns 1 when the process
+# PID ends first or SECONDS pass. It looks every 0.05 s; without SECONDS, as
+# when PID builds the game first, once a second.
+wait_for_title() {
+    local title=$1 pid=$2 seconds=${3:-} pause=0.05 pattern deadline id
+    # The title as an extended regular expression that matches it alone.
+    # shellcheck disable=SC2001,SC2016
+    pattern="^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$title")\$"
+    [ -n "$seconds" ] || pause=1
+    # In microseconds.
+    deadline=$(( ${EPOCHREALTIME//[!0-9]/} + ${seconds:-0} * 1000000 ))
+    while kill -0 "$pid" 2>/dev/null; do
+        id=$(xdotool search --limit 1 --onlyvisible --name "$pattern" 2>/dev/null || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        [ -z "$seconds" ] || [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ] || return 1
+        sleep "$pause"
     done
     return 1
 }
