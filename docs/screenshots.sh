@@ -6,12 +6,11 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
-export BRANTEK_GAME="$build/brantek2000" BRANTEK_DATA="$build/data"
-export SCREEN_PROBE="$build/tests/e2e/screen_probe" E2E_LAYOUT="$build/tests/e2e/layout.sh"
+E2E_ENVIRONMENT="$build/tests/e2e/environment.sh"
 source "$repo/tests/e2e/lib.sh"
 
 shoot() {
-    import -window "$1" "$E2E_TMP/shot.png"
+    grab_window "$1" "$E2E_TMP/shot.png" || fail "cannot grab window $1"
     convert "$E2E_TMP/shot.png" -strip -define png:compression-level=9 "$repo/docs/$2"
     log "wrote docs/$2"
 }

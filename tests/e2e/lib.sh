@@ -8,22 +8,25 @@
 # the windows' list, geometry and focus.
 #
 # Environment (set by tests/e2e/CMakeLists.txt):
-#   E2E_DISPLAY    x11 (the default) or wayland
-#   BRANTEK_GAME   the game's executable
-#   BRANTEK_DATA   the folder of its 31 picture files
-#   SCREEN_PROBE   the screen reader built beside the tests (screen_probe.cpp)
-#   E2E_LAYOUT     the main window's layout numbers, written at build time
-#                  from the game's own window (layout_numbers.cpp)
-#   E2E_OUTPUT     where a failing test leaves its last screenshot (optional)
+#   E2E_ENVIRONMENT  the file in which the build tells the helpers
+#                    BRANTEK_GAME   the game's executable
+#                    BRANTEK_DATA   the folder of its 31 picture files
+#                    SCREEN_PROBE   the screen reader built beside the tests
+#                                   (screen_probe.cpp)
+#                    E2E_LAYOUT     the main window's layout numbers, written
+#                                   at build time from the game's own window
+#                                   (layout_numbers.cpp)
+#                    and what wayland/display.sh needs besides
+#   E2E_DISPLAY      x11 (the default) or wayland
+#   E2E_OUTPUT       where a failing test leaves its last screenshot (optional)
 
 # The variables set here (geometry, targets) are read by the tests that source this file.
 # shellcheck disable=SC2034
 set -euo pipefail
 
-: "${BRANTEK_GAME:?BRANTEK_GAME must name the game executable}"
-: "${BRANTEK_DATA:?BRANTEK_DATA must name the picture folder}"
-: "${SCREEN_PROBE:?SCREEN_PROBE must name the screen_probe executable}"
-: "${E2E_LAYOUT:?E2E_LAYOUT must name the layout numbers written by the build}"
+: "${E2E_ENVIRONMENT:?E2E_ENVIRONMENT must name the environment.sh the build wrote beside the tests}"
+# shellcheck source=/dev/null
+source "$E2E_ENVIRONMENT"
 
 E2E_NAME=$(basename "$0" .sh)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brantek-e2e-$E2E_NAME.XXXXXX")

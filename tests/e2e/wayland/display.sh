@@ -6,7 +6,7 @@
 # tests/e2e/x11/display.sh, as near as Wayland lets a client see them: window
 # ids are sway's container ids, and positions are the compositor's.
 #
-# Environment, besides lib.sh's:
+# From the build, besides what lib.sh takes (E2E_ENVIRONMENT):
 #   WAYLAND_POINTER  the virtual pointer client (wayland/pointer.cpp), empty
 #                    when the build found no Wayland client library
 #   E2E_APP_ID       the application id the game's windows must carry
