@@ -58,12 +58,15 @@ if ! build_preset default benchmarks >"$work/build.log" 2>&1; then
     exit 1
 fi
 build_type=$(cache_value "$build" CMAKE_BUILD_TYPE)
+# The game's title, which its main window carries: BRANTEK_TITLE.
+# shellcheck source=/dev/null
+source "$build/game_info.sh"
 corpus=$(cache_value "$build" BRANTEK_CORPORA_DIR)/bmp/good
 game=$build/brantek2000
 bin=$build/bench
 x11=$bin/bench_x11
 
-echo "Brantek 2000 benchmarks: build $build (${build_type:-no build type}), $(nproc) cores," \
+echo "$BRANTEK_TITLE benchmarks: build $build (${build_type:-no build type}), $(nproc) cores," \
      "load average $(cut -d' ' -f1-3 /proc/loadavg) at start"
 
 # The game reads its pictures by bare name from its working directory.
@@ -124,7 +127,7 @@ if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
     : >"$work/startup.bare"
     # One unrecorded run of each first: font caches and the like.
     for run in $(seq 0 "$startup_runs"); do
-        g=$("$x11" startup "Brantek 2000" "$work/data" 1000 20000 -- "$game" 2>>"$work/game.log")
+        g=$("$x11" startup "$BRANTEK_TITLE" "$work/data" 1000 20000 -- "$game" 2>>"$work/game.log")
         b=$("$x11" startup "Bare Qt window" "$work/data" 1000 20000 -- "$bin/bench_bare_window" 2>>"$work/bare.log")
         if [ "$run" -gt 0 ]; then
             echo "$g" >>"$work/startup.game"
@@ -179,10 +182,10 @@ real_battle() {
     pids+=("$game_pid")
     local main brief t0 g0 b0 t1 g1 b1 failure=""
 
-    if ! "$x11" wait "Brantek 2000" 20000; then
+    if ! "$x11" wait "$BRANTEK_TITLE" 20000; then
         failure="the main window did not appear"
     else
-        main=$(xdotool search --onlyvisible --name '^Brantek 2000$' | head -n 1)
+        main=$(xdotool search --onlyvisible --name "^$BRANTEK_TITLE\$" | head -n 1)
         timeout 5 xdotool windowfocus --sync "$main" && timeout 5 xdotool key F2
         if ! "$x11" wait "Misija 1" 10000; then
             failure="the briefing \"Misija 1\" did not appear after F2"

@@ -71,20 +71,28 @@ DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
 extra_pids+=($!)
 for _ in $(seq 1 100); do DISPLAY=$display wmctrl -m 2>/dev/null | grep -q '^Name: Openbox' && break; sleep 0.1; done
 
+# The game's title, its main window's too, and its application id, as its
+# desktop entry names them: the entry's Name, and the entry's file name, by
+# which a Wayland desktop finds the entry of a window carrying that id.
+desktop_entry=$(in_root dpkg-query -L brantek2000 | grep '^/usr/share/applications/.*\.desktop$') \
+    || fail "brantek2000 installs no desktop entry"
+title=$(sed -n 's/^Name=//p' "$root$desktop_entry")
+app_id=$(basename "$desktop_entry" .desktop)
+
 say "as player, in the home folder: brantek2000"
 started=$(ms)
 as_player DISPLAY="$display" bash -lc 'cd && exec brantek2000' >"$debs/clean-room-game.log" 2>&1 &
 game_job=$!
-if ! window=$(DISPLAY=$display wait_for_title "Brantek 2000" "$game_job" 60); then
+if ! window=$(DISPLAY=$display wait_for_title "$title" "$game_job" 60); then
     kill -0 "$game_job" 2>/dev/null || fail "the game ended before its window mapped: $(cat "$debs/clean-room-game.log")"
-    fail "no window \"Brantek 2000\" within 60 s"
+    fail "no window \"$title\" within 60 s"
 fi
 start_time=$(seconds_since "$started")
 # Every picture the main window needs is read before it shows; one that cannot
-# be read shows its error box, titled "Brantek 2000" too, in place of it.
+# be read shows its error box, titled as the game too, in place of it.
 game_pid=$(DISPLAY=$display xdotool getwindowpid "$window")
 size=$(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-[ "${size%x*}" -ge 745 ] && [ "${size#*x}" -ge 400 ] || fail "a ${size} window titled \"Brantek 2000\" mapped first: an error box"
+[ "${size%x*}" -ge 745 ] && [ "${size#*x}" -ge 400 ] || fail "a ${size} window titled \"$title\" mapped first: an error box"
 [ "$(readlink "/proc/$game_pid/exe")" = "$root/usr/libexec/brantek2000/brantek2000" ] \
     || fail "the command ran $(readlink "/proc/$game_pid/exe")"
 [ "$(readlink "/proc/$game_pid/cwd")" = "$root/usr/share/brantek2000" ] \
@@ -134,12 +142,12 @@ game_job=$!
 window=
 while [ -z "$window" ]; do
     kill -0 "$game_job" 2>/dev/null || fail "the game ended before its window mapped: $(cat "$debs/clean-room-wayland.log")"
-    [ $(( $(ms) - started )) -lt 60000 ] || fail "no window \"Brantek 2000\" on the Wayland output within 60 s"
-    window=$("${sway_tree[@]}" windows | awk '$0 ~ / Brantek 2000$/ { print $1; exit }')
+    [ $(( $(ms) - started )) -lt 60000 ] || fail "no window \"$title\" on the Wayland output within 60 s"
+    window=$("${sway_tree[@]}" windows | awk -v t="$title" '{ id = $1; $1 = ""; sub(/^ /, "") } $0 == t { print id; exit }')
     [ -n "$window" ] || sleep 0.05
 done
 about=$("${sway_tree[@]}" about "$window")
-[[ "$about" == "rs.brantek.Brantek2000 xdg_shell "* ]] || fail "the main window is not a native Wayland window: $about"
+[[ "$about" == "$app_id xdg_shell "* ]] || fail "the main window is not a native Wayland window: $about"
 say "the main window mapped in $(seconds_since "$started"), a native Wayland window ($about)"
 wtype -k F12
 status=0

@@ -30,12 +30,22 @@ start_display
 say "./play.sh (builds, then the main window must map)"
 in_root env DISPLAY="$display" bash -c 'cd /work/main && ./play.sh' >"$root/play.log" 2>&1 &
 play_pid=$!
-if ! window=$(DISPLAY=$display wait_for_title "Brantek 2000" "$play_pid"); then
+# The title to look for is the build's (BRANTEK_TITLE), there once ./play.sh has configured it.
+game_info=$root/work/main/build/game_info.sh
+until [ -f "$game_info" ] || ! kill -0 "$play_pid" 2>/dev/null; do
+    sleep 1
+done
+window=
+# shellcheck source=/dev/null
+if [ -f "$game_info" ] && source "$game_info"; then
+    window=$(DISPLAY=$display wait_for_title "$BRANTEK_TITLE" "$play_pid") || true
+fi
+if [ -z "$window" ]; then
     tail -n 30 "$root/play.log" >&2
     echo "FAIL: ./play.sh ended without showing the main window" >&2
     exit 1
 fi
-say "the main window \"Brantek 2000\" is mapped ($(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'))"
+say "the main window \"$BRANTEK_TITLE\" is mapped ($(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'))"
 stop_root_processes
 wait "$play_pid" 2>/dev/null || true
 

@@ -31,10 +31,10 @@ expect_lines_in_order() {
 
 start_display
 open_main_window
-main_tree=$($TREE tree "Brantek 2000") || fail "cannot read the main window's tree"
+main_tree=$($TREE tree "$BRANTEK_TITLE") || fail "cannot read the main window's tree"
 log "the main window's tree:"
 printf '%s\n' "$main_tree" >&2
-[[ "$(head -n 1 <<<"$main_tree")" == 'frame "Brantek 2000"'* ]] || fail "the main window is not a frame"
+[[ "$(head -n 1 <<<"$main_tree")" == "frame \"$BRANTEK_TITLE\""* ]] || fail "the main window is not a frame"
 expect_lines_in_order "the main window" "$main_tree" "$(cat <<'LINES'
   menu bar ""
     menu item "Igra"
@@ -63,8 +63,8 @@ LINES
 expect_focus() {
     local line=$1 what=$2 deadline
     deadline=$(( $(now_ms) + 3000 ))
-    until $TREE focus "Brantek 2000" | grep -q -x -F -- "$line"; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "$what: the focus is on $($TREE focus "Brantek 2000" | tr '\n' ' ')"
+    until $TREE focus "$BRANTEK_TITLE" | grep -q -x -F -- "$line"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$what: the focus is on $($TREE focus "$BRANTEK_TITLE" | tr '\n' ' ')"
         sleep 0.1
     done
 }
@@ -73,12 +73,12 @@ log "F10, then Escape"
 key F10
 expect_focus 'menu item "Igra" (focused)' "F10 did not put the focus on the menu \"Igra\""
 key Escape
-expect_focus 'frame "Brantek 2000" (focused)' "Escape did not give the focus back to the window"
+expect_focus "frame \"$BRANTEK_TITLE\" (focused)" "Escape did not give the focus back to the window"
 log "Alt alone, twice"
 key alt
 expect_focus 'menu item "Igra" (focused)' "Alt did not put the focus on the menu \"Igra\""
 key alt
-expect_focus 'frame "Brantek 2000" (focused)' "Alt again did not give the focus back to the window"
+expect_focus "frame \"$BRANTEK_TITLE\" (focused)" "Alt again did not give the focus back to the window"
 
 log "the mission 1 briefing"
 key F2

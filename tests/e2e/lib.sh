@@ -16,6 +16,7 @@
 #                    E2E_LAYOUT     the main window's layout numbers, written
 #                                   at build time from the game's own window
 #                                   (layout_numbers.cpp)
+#                    BRANTEK_TITLE  the game's title, its main window's too
 #                    and what wayland/display.sh needs besides
 #   E2E_DISPLAY      x11 (the default) or wayland
 #   E2E_OUTPUT       where a failing test leaves its last screenshot (optional)
@@ -338,7 +339,7 @@ target_slot() {
 open_main_window() {
     start_game
     local id
-    id=$(wait_for_window "Brantek 2000" 20)
+    id=$(wait_for_window "$BRANTEK_TITLE" 20)
     wait_until_maximised "$id"
     main_window_layout "$id"
     wait_until_active "$MAIN_ID" "the main window"

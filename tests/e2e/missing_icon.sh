@@ -7,7 +7,7 @@ rm "$GAME_DIR/Ikona.ico"
 start_game
 
 log "the error box"
-BOX_ID=$(wait_for_window "Brantek 2000" 20)
+BOX_ID=$(wait_for_window "$BRANTEK_TITLE" 20)
 xprop -id "$BOX_ID" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' \
     || fail "the first window is not a dialog: $(xprop -id "$BOX_ID" _NET_WM_WINDOW_TYPE)"
 window_geometry "$BOX_ID"
@@ -21,7 +21,7 @@ wait_until_active "$BOX_ID" "the error box"
 log "OK, then the main window"
 key Return
 wait_until_gone "$BOX_ID" "the error box"
-MAIN_ID=$(wait_for_window "Brantek 2000" 10)
+MAIN_ID=$(wait_for_window "$BRANTEK_TITLE" 10)
 [ "$MAIN_ID" != "$BOX_ID" ] || fail "the error box came back"
 wait_until_maximised "$MAIN_ID"
 main_window_layout "$MAIN_ID"

@@ -13,7 +13,7 @@ check_edges() {
     local scale=$1 whole edge k width height exact=true
     whole=$(awk -v s="$scale" 'BEGIN { printf "%d", (s == int(s)) ? s : int(s) + 1 }')
     start_game_scaled "$scale"
-    MAIN_ID=$(wait_for_window "Brantek 2000" 20)
+    MAIN_ID=$(wait_for_window "$BRANTEK_TITLE" 20)
     wait_until_maximised "$MAIN_ID"
     sleep 1
     # Read in the screen's own pixels.

@@ -9,7 +9,7 @@
 # From the build, besides what lib.sh takes (E2E_ENVIRONMENT):
 #   WAYLAND_POINTER  the virtual pointer client (wayland/pointer.cpp), empty
 #                    when the build found no Wayland client library
-#   E2E_APP_ID       the application id the game's windows must carry
+#   BRANTEK_APP_ID   the application id the game's windows must carry
 
 # shellcheck source=scripts/sway.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/sway.sh"
@@ -90,8 +90,8 @@ wait_until_maximised() {
 expect_main_window_hints() {
     local about
     about=$("${SWAY_TREE[@]}" about "$1") || fail "window $1 is gone"
-    [[ "$about" == "$E2E_APP_ID xdg_shell "* ]] \
-        || fail "the main window is not a native Wayland window with the id $E2E_APP_ID: $about"
+    [[ "$about" == "$BRANTEK_APP_ID xdg_shell "* ]] \
+        || fail "the main window is not a native Wayland window with the id $BRANTEK_APP_ID: $about"
 }
 
 # Wayland has no modal windows: the dialog is the main window's child, which
@@ -100,7 +100,7 @@ expect_main_window_hints() {
 expect_modal() {
     local about
     about=$("${SWAY_TREE[@]}" about "$1") || fail "$2 is gone"
-    [[ "$about" == "$E2E_APP_ID xdg_shell floating" ]] || fail "$2 does not float over the main window: $about"
+    [[ "$about" == "$BRANTEK_APP_ID xdg_shell floating" ]] || fail "$2 does not float over the main window: $about"
 }
 
 # A dialog's place is the compositor's: sway centres a new dialog's window
