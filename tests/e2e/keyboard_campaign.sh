@@ -9,15 +9,19 @@ new_game
 # Shoots every target that shows until the briefing NEXT is up; Enter and
 # Space, pressed halfway, must leave the battle running.
 win_battle() {
-    local next=$1 hits=0 keys_pressed=false box x y w h hours
+    local next=$1 hits=0 keys_pressed=false box x y w h hours started
     grab_empty_field
     key Return
     expect_label_above Label13 0 >/dev/null
+    # The clock has ticked at least once: its 59th tick is 56 s off or more.
+    started=$(now_ms)
     while [ -z "$(find_windows "$next")" ]; do
         game_running || fail "the game ended during the battle"
         # In the battle's last second the briefing may show up where a click
         # is on its way, and the click would put the focus in its text box.
-        if [ "$(read_label Label13)" -ge 59 ]; then
+        # Timed here rather than read off the clock, which would cost a
+        # screen grab every shot.
+        if [ $(( $(now_ms) - started )) -ge 56000 ]; then
             sleep 0.1
             continue
         fi
