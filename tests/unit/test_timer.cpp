@@ -55,6 +55,24 @@ private:
     rlimit m_limit{};
 };
 
+// The follower checks run with the kernel's timer and with Qt's.
+void addFollowerRows()
+{
+    QTest::addColumn<bool>("kernelTimer");
+    QTest::newRow("kernel timer") << true;
+    QTest::newRow("Qt timer, no file descriptor left") << false;
+}
+
+void follow(platform::Timer &follower, platform::Timer &leader, bool kernelTimer)
+{
+    if (kernelTimer) {
+        follower.followTicksOf(leader);
+    } else {
+        NoFileDescriptorLeft noneLeft;
+        follower.followTicksOf(leader);
+    }
+}
+
 } // namespace
 
 class TestTimer : public QObject
@@ -167,9 +185,7 @@ private Q_SLOTS:
     // so that no leader tick comes before the follower has looked.
     void followerTicksOnceAfterEachLeaderTick_data()
     {
-        QTest::addColumn<bool>("kernelTimer");
-        QTest::newRow("kernel timer") << true;
-        QTest::newRow("Qt timer, no file descriptor left") << false;
+        addFollowerRows();
     }
     void followerTicksOnceAfterEachLeaderTick()
     {
@@ -177,12 +193,7 @@ private Q_SLOTS:
         QStringList order;
         platform::Timer leader(nullptr, QStringLiteral("leader"), 20, [&] { order << "leader"; });
         platform::Timer follower(nullptr, QStringLiteral("follower"), 5, [&] { order << "follower"; });
-        if (kernelTimer) {
-            follower.followTicksOf(leader);
-        } else {
-            NoFileDescriptorLeft noneLeft;
-            follower.followTicksOf(leader);
-        }
+        follow(follower, leader, kernelTimer);
         QCOMPARE(follower.findChildren<QSocketNotifier *>().size(), kernelTimer ? 1 : 0);
         follower.setEnabled(true);
         // Nothing to look at before the leader ticks.
@@ -210,9 +221,7 @@ private Q_SLOTS:
 
     void disabledFollowerLooksAfterNothing_data()
     {
-        QTest::addColumn<bool>("kernelTimer");
-        QTest::newRow("kernel timer") << true;
-        QTest::newRow("Qt timer, no file descriptor left") << false;
+        addFollowerRows();
     }
     void disabledFollowerLooksAfterNothing()
     {
@@ -220,12 +229,7 @@ private Q_SLOTS:
         QStringList order;
         platform::Timer leader(nullptr, QStringLiteral("leader"), 20, [&] { order << "leader"; });
         platform::Timer follower(nullptr, QStringLiteral("follower"), 5, [&] { order << "follower"; });
-        if (kernelTimer) {
-            follower.followTicksOf(leader);
-        } else {
-            NoFileDescriptorLeft noneLeft;
-            follower.followTicksOf(leader);
-        }
+        follow(follower, leader, kernelTimer);
         // The leader ticks once each time it is enabled; what else happens in its tick is the step's.
         std::function<void()> inLeaderTick;
         connect(&leader, &platform::Timer::ticked, this, [&] {
