@@ -81,9 +81,8 @@ void writeDataFolder(const QDir &data)
     write(content::yugoslaviaFlagFile, bitmapFile(assets::flagImage(assets::Flag::Yugoslavia, flagSize)));
     write(content::russiaFlagFile, bitmapFile(assets::flagImage(assets::Flag::Russia, flagSize)));
 
-    std::vector<std::string_view> expected;
-    for (const char *name : content::pictureFiles())
-        expected.push_back(name);
+    const std::vector<const char *> files = content::pictureFiles();
+    std::vector<std::string_view> expected(files.begin(), files.end());
     std::ranges::sort(written);
     std::ranges::sort(expected);
     if (written != expected)
