@@ -15,17 +15,21 @@
 # Needs root (debootstrap, chroot, mounts); FRESH_ROOT and KEEP_ROOT as in
 # scripts/root.sh. A failure leaves a screenshot and the game's output in
 # DEB_FOLDER.
-# Usage: packaging/clean-room.sh [DEB_FOLDER [BRIEFING_FIT]]
+# Usage: packaging/clean-room.sh [DEB_FOLDER [BRIEFING_FIT [X11_KEYS]]]
+# (BRIEFING_FIT and X11_KEYS, the end-to-end tests' keyboard, from the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 debs=$(realpath "${1:-build/deb}")
 fit_tool=$(realpath "${2:-build/packaging/briefing-fit}")
+keys_tool=$(realpath "${3:-build/tests/e2e/x11_keys}")
 mission=18
 ls "$debs"/brantek2000_*.deb "$debs"/brantek2000-data_*.deb >/dev/null 2>&1 \
     || { echo "no packages in $debs: run packaging/build-deb.sh first" >&2; exit 1; }
-[ -x "$fit_tool" ] || { echo "$fit_tool is missing: build the game with its tests first" >&2; exit 1; }
+for tool in "$fit_tool" "$keys_tool"; do
+    [ -x "$tool" ] || { echo "$tool is missing: build the game with its tests first" >&2; exit 1; }
+done
 ensure_packages openbox wmctrl imagemagick sway wtype
 source scripts/root.sh
 # shellcheck source=scripts/sway.sh
@@ -118,7 +122,7 @@ until [ "$(DISPLAY=$display xdotool getactivewindow 2>/dev/null)" = "$window" ];
     [ $(( $(ms) - started )) -lt 5000 ] || fail "the main window does not get the keyboard focus"
     sleep 0.05
 done
-DISPLAY=$display xdotool key F12
+DISPLAY=$display "$keys_tool" F12 || fail "F12 could not be pressed"
 status=0
 timeout 10 tail --pid="$game_job" -f /dev/null || fail "the game still runs 10 s after F12"
 wait "$game_job" || status=$?

@@ -119,7 +119,7 @@ close_window() {
     swaymsg "[con_id=$1] kill" >/dev/null
 }
 
-# Keys by their X key names, as xdotool takes them.
+# Keys by their X key names, as the X11 tests' keyboard takes them.
 key() {
     local name
     for name in "$@"; do

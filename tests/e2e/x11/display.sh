@@ -1,6 +1,7 @@
 # The end-to-end tests' X11 display, sourced by tests/e2e/lib.sh: a private
-# X server (Xvfb) with a window manager (Openbox), keys and mouse through
-# xdotool, and the windows read back from the window manager and the X server.
+# X server (Xvfb) with a window manager (Openbox), keys through XTest from the
+# tests' own keyboard (x11/keys.cpp), the mouse through xdotool, and the
+# windows read back from the window manager and the X server.
 # tests/e2e/wayland/display.sh offers the same functions under Wayland.
 
 XVFB_PID=
@@ -141,8 +142,14 @@ close_window() {
     wmctrl -i -c "$1"
 }
 
+# Keys by their X key names; alt is the left Alt key.
 key() {
-    xdotool key --clearmodifiers "$@"
+    local names=() name
+    for name in "$@"; do
+        [ "$name" != alt ] || name=Alt_L
+        names+=("$name")
+    done
+    "$X11_KEYS" "${names[@]}" || fail "the keyboard did not press ${names[*]}"
 }
 
 # The left button: a click, a press or a release at X Y; a double click whose
@@ -171,3 +178,5 @@ grab_window() {
 for tool in Xvfb openbox xdotool wmctrl xprop xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
+[ -x "${X11_KEYS:-}" ] || fail "the XTest keyboard was not built: the X client libraries (libxtst-dev) were missing"
+
