@@ -24,6 +24,17 @@ extern "C" const char *__lsan_default_suppressions()
         "leak:libwayland-client.so\n";
 }
 
+// Shared libraries stay loaded until the process ends. Mesa's software
+// driver, which Qt's Wayland plugin loads through EGL, is unloaded when Qt
+// ends EGL at exit, before the leak check runs: the memory its globals still
+// held would then look leaked, from a module that is no longer there to be
+// named. Kept loaded, what a library holds stays reachable as it is, and a
+// real leak keeps the name of the library it came from.
+extern "C" int dlclose(void *)
+{
+    return 0;
+}
+
 // Undefined behaviour stops the program (the build does not let UBSan go
 // on); with its stack, the report says where.
 extern "C" const char *__ubsan_default_options()
