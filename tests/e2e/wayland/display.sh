@@ -179,5 +179,6 @@ for tool in sway swaymsg wtype grim; do
     command -v "$tool" >/dev/null || wayland_missing "$tool is not installed"
 done
 [ -x "${WAYLAND_POINTER:-}" ] || wayland_missing "the virtual pointer client was not built: the Wayland client library (libwayland-dev) was missing"
-compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null \
+# The plugin is libqwayland-generic.so up to Qt 6.8 and libqwayland.so from Qt 6.9 on.
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null \
     || wayland_missing "Qt's Wayland platform plugin (qt6-wayland) is not installed"
