@@ -60,8 +60,10 @@ EOF
 }
 
 # Writes the cursor theme "invisible" in FOLDER: each pointer shape the game or
-# sway asks for is one transparent pixel, in the X cursor file format (a
-# header, one table entry, one 1 x 1 image; numbers little-endian).
+# sway asks for is a clear image as big as its nominal size, in the X cursor
+# file format (a header, one table entry, one image; numbers little-endian).
+# A smaller image, scaled with the output, can come out 0 pixels wide, and
+# today's wlroots aborts on a cursor that size.
 invisible_cursors() {
     local folder=$1/invisible/cursors name
     mkdir -p "$folder"
@@ -78,8 +80,9 @@ invisible_cursors() {
         printf Xcur
         # Header size, version, one table entry: an image of nominal size 24 at byte 28.
         for number in 16 0x10000 1 $image $size 28; do le32 "$number"; done
-        # The image's header size, type, size, version, width 1, height 1, hot spot 0 0, delay 0; one clear pixel.
-        for number in 36 $image $size 1 1 1 0 0 0 0; do le32 "$number"; done
+        # The image's header size, type, size, version, width and height 24, hot spot 0 0, delay 0; its clear pixels.
+        for number in 36 $image $size 1 $size $size 0 0 0; do le32 "$number"; done
+        head -c $(( size * size * 4 )) /dev/zero
     } >"$folder/default"
     for name in left_ptr arrow top_left_arrow pointer hand1 hand2 pointing_hand text xterm ibeam watch wait progress \
                 left_ptr_watch not-allowed forbidden crossed_circle; do
