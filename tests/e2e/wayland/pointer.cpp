@@ -59,10 +59,17 @@ void withdraw(void *, wl_registry *, uint32_t) {}
 
 const wl_registry_listener registryListener{announce, withdraw};
 
-uint32_t nowMs()
+// The time of the next event, in milliseconds: the clock's, but always after
+// the last event's, as a real device's events are. Events of one time would
+// be one instant: Qt 6.11 takes two presses of the same millisecond for no
+// double click.
+uint32_t nextEventMs()
 {
     using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    static uint32_t last = 0;
+    const auto now = static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    last = now > last ? now : last + 1;
+    return last;
 }
 
 bool toNumber(const std::string &text, uint32_t limit, uint32_t &value)
@@ -144,10 +151,10 @@ int main()
         }
         for (const Step &step : command->steps) {
             if (step.kind == Step::Move)
-                zwlr_virtual_pointer_v1_motion_absolute(pointer, nowMs(), step.x, step.y, command->width,
+                zwlr_virtual_pointer_v1_motion_absolute(pointer, nextEventMs(), step.x, step.y, command->width,
                                                         command->height);
             else
-                zwlr_virtual_pointer_v1_button(pointer, nowMs(), BTN_LEFT,
+                zwlr_virtual_pointer_v1_button(pointer, nextEventMs(), BTN_LEFT,
                                                step.kind == Step::Down ? WL_POINTER_BUTTON_STATE_PRESSED
                                                                        : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
