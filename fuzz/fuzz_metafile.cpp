@@ -1,5 +1,6 @@
 // Metafile reader and player on arbitrary bytes: errors are fine, crashes,
 // hangs and runaway memory are not.
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,13 +9,24 @@
 #include "picture/metafile.h"
 
 #include <cstdint>
-#include <memory>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Text needs fonts, and fonts need a GUI application; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static const auto app = std::make_unique<QGuiApplication>(*argc, *argv);
+    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
+    // The fuzzer ends with exit(), never returning from main. The application
+    // must go before Qt's font caches do, which exit() destroys in the reverse
+    // order of their making: so a first font is made here, and the exit
+    // handler that ends the application is set only then, to run before them.
+    // (Ended later, among the static objects, or never, Qt 6.11 crashes or
+    // loses the memory of its font faces, which the leak check reports.)
+    QFontMetricsF(QFont()).ascent();
+    std::atexit([] {
+        delete app;
+        app = nullptr;
+    });
     return 0;
 }
 
