@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "exit_deadline.h"
 #include "roster.h"
 
 #include "game_info.h"
@@ -16,6 +17,8 @@ namespace app {
 
 int run(int argc, char *argv[])
 {
+    // Made first, so that it outlives the application and bounds its end.
+    ExitDeadline deadline;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(game_info::executable));
     QApplication::setApplicationVersion(QString::fromLatin1(game_info::version));
@@ -34,6 +37,9 @@ int run(int argc, char *argv[])
     // it already, and its quit found no event loop to end: the game is over.
     if (Form1->isVisible())
         QApplication::exec();
+    // The windows and the application are destroyed in a few milliseconds,
+    // or in a few seconds on a loaded machine in the sanitized build.
+    deadline.arm(std::chrono::seconds(3));
     return 0;
 }
 
