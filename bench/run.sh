@@ -57,6 +57,8 @@ if ! build_preset default benchmarks >"$work/build.log" 2>&1; then
     echo "bench: configuring or building $build failed" >&2
     exit 1
 fi
+# The battle's keys; a build without the X test libraries has no such target, and skips the battle.
+build_preset default x11_keys >>"$work/build.log" 2>&1 || true
 build_type=$(cache_value "$build" CMAKE_BUILD_TYPE)
 # The game's title, which its main window carries: BRANTEK_TITLE.
 # shellcheck source=/dev/null
@@ -65,6 +67,8 @@ corpus=$(cache_value "$build" BRANTEK_CORPORA_DIR)/bmp/good
 game=$build/brantek2000
 bin=$build/bench
 x11=$bin/bench_x11
+# The end-to-end tests' keyboard (XTest): keys reach the focused window as they are.
+keys=$build/tests/e2e/x11_keys
 
 echo "$BRANTEK_TITLE benchmarks: build $build (${build_type:-no build type}), $(nproc) cores," \
      "load average $(cut -d' ' -f1-3 /proc/loadavg) at start"
@@ -186,19 +190,19 @@ real_battle() {
         failure="the main window did not appear"
     else
         main=$(xdotool search --onlyvisible --name "^$BRANTEK_TITLE\$" | head -n 1)
-        timeout 5 xdotool windowfocus --sync "$main" && timeout 5 xdotool key F2
+        timeout 5 xdotool windowfocus --sync "$main" && timeout 5 "$keys" F2
         if ! "$x11" wait "Misija 1" 10000; then
             failure="the briefing \"Misija 1\" did not appear after F2"
         fi
     fi
     if [ -z "$failure" ]; then
         brief=$(xdotool search --onlyvisible --name '^Misija 1$' | head -n 1)
-        timeout 5 xdotool windowfocus --sync "$brief" && timeout 5 xdotool key Return
+        timeout 5 xdotool windowfocus --sync "$brief" && timeout 5 "$keys" Return
         for _ in $(seq 100); do
             [ -z "$(xdotool search --onlyvisible --name '^Misija 1$')" ] && break
             sleep 0.05
         done
-        timeout 5 xdotool windowfocus --sync "$main" && timeout 5 xdotool key Return
+        timeout 5 xdotool windowfocus --sync "$main" && timeout 5 "$keys" Return
         t0=$(now_ns); g0=$(cpu_ns "$game_pid"); b0=$(cpu_ns "$bare_pid")
         if "$x11" wait "Poraz" 75000; then
             t1=$(now_ns); g1=$(cpu_ns "$game_pid"); b1=$(cpu_ns "$bare_pid")
@@ -217,10 +221,10 @@ real_battle() {
         printf "battle CPU over %.1f s from \"Napad\" to \"Poraz\": game %.0f ms, bare 1 ms Qt timer %.0f ms, ratio %.3fx (target <= 0.3x: %s)\n",
             w / 1e9, g / 1e6, b / 1e6, r, (r <= 0.3 ? "met" : "missed") }'
 }
-if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
+if [ "$have_x" -eq 1 ] && [ -x "$x11" ] && [ -x "$keys" ]; then
     real_battle
 else
-    echo "battle CPU: skipped (needs Xvfb, xdotool and bench_x11)"
+    echo "battle CPU: skipped (needs Xvfb, xdotool, bench_x11 and x11_keys)"
 fi
 
 # Clock drift, verdict delay and the spawner tick, inside the game's windows.
