@@ -179,4 +179,3 @@ for tool in Xvfb openbox xdotool wmctrl xprop xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "${X11_KEYS:-}" ] || fail "the XTest keyboard was not built: the X client libraries (libxtst-dev) were missing"
-
