@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // (Ended later, among the static objects, or never, Qt 6.11 crashes or
     // loses the memory of its font faces, which the leak check reports.)
     QFontMetricsF(QFont()).ascent();
-    std::atexit([] {
-        delete app;
-        app = nullptr;
-    });
+    std::atexit([] { delete app; });
     return 0;
 }
 

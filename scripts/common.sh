@@ -12,10 +12,10 @@
 # the two together.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
                 qt6-wayland fonts-liberation)
-# What the tests need on top: a headless X server and its tools (the X client
-# libraries for the tests' own keyboard), a headless
-# Wayland compositor (sway) with its tools and the Wayland client library for
-# the tests' own mouse there, sanitizers and libFuzzer, the desktop-file
+# What the tests need on top: a headless X server and its tools, with the X
+# client libraries for the tests' own keyboard there, a headless Wayland
+# compositor (sway) with its tools and the Wayland client library for the
+# tests' own mouse there, sanitizers and libFuzzer, the desktop-file
 # validators, a D-Bus session with the AT-SPI registry and its Python binding
 # (through which an end-to-end test reads the game as a screen reader does),
 # the Debian package tools (the package's own build dependencies come from

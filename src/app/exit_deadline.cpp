@@ -7,8 +7,6 @@ namespace app {
 
 void ExitDeadline::arm(std::chrono::milliseconds limit)
 {
-    if (m_watch.joinable())
-        return;
     m_watch = std::thread([this, limit] {
         std::unique_lock lock(m_mutex);
         if (m_ended.wait_for(lock, limit, [this] { return m_done; }))

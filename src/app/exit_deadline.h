@@ -21,6 +21,7 @@ public:
     ExitDeadline &operator=(const ExitDeadline &) = delete;
     ~ExitDeadline();
 
+    // Once only.
     void arm(std::chrono::milliseconds limit);
 
 private:

@@ -75,9 +75,9 @@ expect_focus 'menu item "Igra" (focused)' "F10 did not put the focus on the menu
 key Escape
 expect_focus "frame \"$BRANTEK_TITLE\" (focused)" "Escape did not give the focus back to the window"
 log "Alt alone, twice"
-key alt
+key Alt_L
 expect_focus 'menu item "Igra" (focused)' "Alt did not put the focus on the menu \"Igra\""
-key alt
+key Alt_L
 expect_focus "frame \"$BRANTEK_TITLE\" (focused)" "Alt again did not give the focus back to the window"
 
 log "the mission 1 briefing"

@@ -5,12 +5,13 @@
 // the event loop runs.
 //
 // A plain program rather than a Qt Test, for the game makes its own
-// application object; it runs in the folder of the pictures.
+// application object; it runs in the folder of the built pictures.
 
 #include "app/startup.h"
 #include "main_window/form1.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,6 +42,7 @@ Q_COREAPP_STARTUP_FUNCTION(closeAtOnce)
 
 int main(int argc, char *argv[])
 {
+    QDir::setCurrent(QStringLiteral(BRANTEK_DATA_DIR));
     const int status = app::run(argc, argv);
     if (status != 0)
         std::fprintf(stderr, "FAIL: the game ended with exit code %d\n", status);

@@ -123,7 +123,6 @@ close_window() {
 key() {
     local name
     for name in "$@"; do
-        [ "$name" != alt ] || name=Alt_L
         wtype -k "$name"
     done
 }

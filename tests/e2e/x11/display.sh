@@ -142,14 +142,9 @@ close_window() {
     wmctrl -i -c "$1"
 }
 
-# Keys by their X key names; alt is the left Alt key.
+# Keys by their X key names.
 key() {
-    local names=() name
-    for name in "$@"; do
-        [ "$name" != alt ] || name=Alt_L
-        names+=("$name")
-    done
-    "$X11_KEYS" "${names[@]}" || fail "the keyboard did not press ${names[*]}"
+    "$X11_KEYS" "$@" || fail "the keyboard did not press $*"
 }
 
 # The left button: a click, a press or a release at X Y; a double click whose
