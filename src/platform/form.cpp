@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -43,18 +44,50 @@ Form::Form(const QString &name, const QString &caption, QSize outerSize, Positio
 void Form::setBorderIcons(BorderIcons icons)
 {
     m_borderIcons = icons;
-    Qt::WindowFlags flags = (theMainForm && theMainForm != this ? Qt::Dialog : Qt::Window)
-                            | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (icons & BorderIcon::SystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (icons & BorderIcon::Minimize)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (icons & BorderIcon::Maximize)
-        flags |= Qt::WindowMaximizeButtonHint;
     const bool wasVisible = isVisible();
-    setWindowFlags(flags);
+    setWindowFlags(titleBarFlags());
     if (wasVisible)
         show();
+}
+
+Qt::WindowFlags Form::titleBarFlags() const
+{
+    Qt::WindowFlags flags = (theMainForm && theMainForm != this ? Qt::Dialog : Qt::Window)
+                            | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_borderIcons & BorderIcon::SystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_borderIcons & BorderIcon::Minimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((m_borderIcons & BorderIcon::Maximize) || m_sizeBeforeMaximizing.isValid())
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// Under X11 a title bar without a maximise box also tells the window manager
+// that the window may not be maximised, and xfwm4 then keeps it at its normal
+// size even when the game itself asks for it maximised. So a window shown
+// maximised may be maximised until the window manager has done it, and only
+// then loses the box.
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible() && (windowState() & Qt::WindowMaximized) && !(m_borderIcons & BorderIcon::Maximize)
+        && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_sizeBeforeMaximizing = size();
+        setWindowFlags(titleBarFlags());
+    }
+    QDialog::setVisible(visible);
+}
+
+void Form::resizeEvent(QResizeEvent *event)
+{
+    // Changed in place: setting the widget's flags would map the window anew.
+    if (m_sizeBeforeMaximizing.isValid() && event->size() != m_sizeBeforeMaximizing) {
+        m_sizeBeforeMaximizing = QSize();
+        overrideWindowFlags(titleBarFlags());
+        if (QWindow *handle = windowHandle())
+            handle->setFlags(titleBarFlags());
+    }
+    QDialog::resizeEvent(event);
 }
 
 ModalResult Form::showModal()

@@ -56,13 +56,17 @@ public:
     static Form *mainForm();
     static void setMainForm(Form *form);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Qt::WindowFlags titleBarFlags() const;
     void placeForFirstShowing();
     void endShowing(ModalResult result);
     QWidget *firstTabControl() const;
@@ -72,6 +76,9 @@ private:
     Position m_position;
     QSize m_outerSize;
     bool m_shownBefore{false};
+    // The size a window shown maximised had before the window manager
+    // maximised it; invalid once it has, or when it is not shown so.
+    QSize m_sizeBeforeMaximizing;
 };
 
 } // namespace platform
