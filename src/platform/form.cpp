@@ -78,6 +78,18 @@ void Form::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
+// mutter 48 sometimes maps such a window at its normal size and says it is
+// not maximised; asked once more, it maximises it.
+void Form::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_sizeBeforeMaximizing.isValid() && !m_maximizeAskedAgain
+        && !(windowState() & Qt::WindowMaximized)) {
+        m_maximizeAskedAgain = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QDialog::changeEvent(event);
+}
+
 void Form::resizeEvent(QResizeEvent *event)
 {
     // Changed in place: setting the widget's flags would map the window anew.

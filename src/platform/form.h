@@ -61,6 +61,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -79,6 +80,7 @@ private:
     // The size a window shown maximised had before the window manager
     // maximised it; invalid once it has, or when it is not shown so.
     QSize m_sizeBeforeMaximizing;
+    bool m_maximizeAskedAgain{false};
 };
 
 } // namespace platform
