@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -66,16 +65,32 @@ Qt::WindowFlags Form::titleBarFlags() const
 // Under X11 a title bar without a maximise box also tells the window manager
 // that the window may not be maximised, and xfwm4 then keeps it at its normal
 // size even when the game itself asks for it maximised. So a window shown
-// maximised may be maximised until the window manager has done it, and only
-// then loses the box.
+// maximised may be maximised until the window manager has resized it, and
+// only then loses the box. That is watched on the native window: the
+// widget's own resize event may come before the new size.
 void Form::setVisible(bool visible)
 {
-    if (visible && !isVisible() && (windowState() & Qt::WindowMaximized) && !(m_borderIcons & BorderIcon::Maximize)
-        && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const bool maximizing = visible && !isVisible() && (windowState() & Qt::WindowMaximized)
+                            && !(m_borderIcons & BorderIcon::Maximize)
+                            && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (maximizing) {
         m_sizeBeforeMaximizing = size();
         setWindowFlags(titleBarFlags());
     }
     QDialog::setVisible(visible);
+    QWindow *handle = windowHandle();
+    if (!maximizing || !handle)
+        return;
+    const auto resized = [this, handle] {
+        if (!m_sizeBeforeMaximizing.isValid() || handle->size() == m_sizeBeforeMaximizing)
+            return;
+        m_sizeBeforeMaximizing = QSize();
+        // Changed in place: setting the widget's flags would map the window anew.
+        overrideWindowFlags(titleBarFlags());
+        handle->setFlags(titleBarFlags());
+    };
+    connect(handle, &QWindow::widthChanged, this, resized);
+    connect(handle, &QWindow::heightChanged, this, resized);
 }
 
 // mutter 48 sometimes maps such a window at its normal size and says it is
@@ -88,18 +103,6 @@ void Form::changeEvent(QEvent *event)
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     QDialog::changeEvent(event);
-}
-
-void Form::resizeEvent(QResizeEvent *event)
-{
-    // Changed in place: setting the widget's flags would map the window anew.
-    if (m_sizeBeforeMaximizing.isValid() && event->size() != m_sizeBeforeMaximizing) {
-        m_sizeBeforeMaximizing = QSize();
-        overrideWindowFlags(titleBarFlags());
-        if (QWindow *handle = windowHandle())
-            handle->setFlags(titleBarFlags());
-    }
-    QDialog::resizeEvent(event);
 }
 
 ModalResult Form::showModal()
