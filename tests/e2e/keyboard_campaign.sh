@@ -6,45 +6,9 @@ start_display
 open_main_window
 new_game
 
-# Shoots every target that shows until the briefing NEXT is up; Enter and
-# Space, pressed halfway, must leave the battle running.
-win_battle() {
-    local next=$1 hits=0 keys_pressed=false box x y w h hours started
-    grab_empty_field
-    key Return
-    expect_label_above Label13 0 >/dev/null
-    # The clock has ticked at least once: its 59th tick is 56 s off or more.
-    started=$(now_ms)
-    while [ -z "$(find_windows "$next")" ]; do
-        game_running || fail "the game ended during the battle"
-        # In the battle's last second the briefing may show up where a click
-        # is on its way, and the click would put the focus in its text box.
-        # Timed here rather than read off the clock, which would cost a
-        # screen grab every shot.
-        if [ $(( $(now_ms) - started )) -ge 56000 ]; then
-            sleep 0.1
-            continue
-        fi
-        if box=$("$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --timeout 1500 2>/dev/null); then
-            read -r x y w h <<<"$box"
-            click_at $(( x + w / 2 )) $(( y + h / 2 ))
-            hits=$(( hits + 1 ))
-        fi
-        if [ "$hits" -ge 10 ] && ! $keys_pressed; then
-            hours=$(read_label Label13)
-            log "Enter and Space at $hours hours"
-            key Return
-            key space
-            expect_label_above Label13 "$hours" 2500 >/dev/null
-            keys_pressed=true
-        fi
-    done
-    log "won, $(read_label Label9) targets down in all"
-}
-
 for mission in 1 2; do
     log "battle $mission"
-    win_battle "Misija $(( mission + 1 ))"
+    win_battle "Misija $(( mission + 1 ))" with-keys
     BRIEFING_ID=$(wait_for_window "Misija $(( mission + 1 ))")
     wait_until_active "$BRIEFING_ID" "the briefing \"Misija $(( mission + 1 ))\""
     expect_label Label10 "$mission"

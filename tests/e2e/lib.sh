@@ -19,6 +19,7 @@
 #                    BRANTEK_TITLE  the game's title, its main window's too
 #                    and what wayland/display.sh needs besides
 #   E2E_DISPLAY      x11 (the default) or wayland
+#   E2E_DESKTOP      whose window manager the X11 display runs (x11/display.sh)
 #   E2E_OUTPUT       where a failing test leaves its last screenshot (optional)
 
 # The variables set here (geometry, targets) are read by the tests that source this file.
@@ -72,6 +73,16 @@ fail() {
 }
 
 now_ms() { date +%s%3N; }
+
+# A display or desktop that cannot run here (its packages missing): the test
+# says why and skips, but fails under CI, whose ./test.sh installs all of it.
+cannot_run() {
+    if [ "${CI:-}" = true ]; then
+        fail "$1"
+    fi
+    log "SKIP: $1"
+    exit 77
+}
 
 # Ends the processes PID... (empty ones are skipped) and reaps them.
 stop_processes() {
@@ -365,4 +376,57 @@ new_game() {
     key Return
     wait_until_gone "$BRIEFING_ID" "the briefing \"Misija 1\""
     wait_until_active "$MAIN_ID" "the main window"
+}
+
+# Starts the battle with Enter ("Napad") and shoots every target that shows
+# until the briefing NEXT is up. With-keys: Enter and Space, pressed halfway,
+# must leave the battle running.
+win_battle() {
+    local next=$1 keys=${2:-} hits=0 keys_pressed=false box x y w h hours started
+    grab_empty_field
+    key Return
+    expect_label_above Label13 0 >/dev/null
+    # The clock has ticked at least once: its 59th tick is 56 s off or more.
+    started=$(now_ms)
+    while [ -z "$(find_windows "$next")" ]; do
+        game_running || fail "the game ended during the battle"
+        # In the battle's last second the briefing may show up where a click
+        # is on its way, and the click would put the focus in its text box.
+        # Timed here rather than read off the clock, which would cost a
+        # screen grab every shot.
+        if [ $(( $(now_ms) - started )) -ge 56000 ]; then
+            sleep 0.1
+            continue
+        fi
+        if box=$("$SCREEN_PROBE" target "$EMPTY_FIELD" "${FIELD[@]}" --timeout 1500 2>/dev/null); then
+            read -r x y w h <<<"$box"
+            click_at $(( x + w / 2 )) $(( y + h / 2 ))
+            hits=$(( hits + 1 ))
+        fi
+        if [ "$keys" = with-keys ] && [ "$hits" -ge 10 ] && ! $keys_pressed; then
+            hours=$(read_label Label13)
+            log "Enter and Space at $hours hours"
+            key Return
+            key space
+            expect_label_above Label13 "$hours" 2500 >/dev/null
+            keys_pressed=true
+        fi
+    done
+    log "won, $(read_label Label9) targets down in all"
+}
+
+# Waits through a battle that is being lost until "Poraz" shows, and prints
+# its id; fails when the briefing NEXT shows instead.
+wait_for_defeat() {
+    local next=$1 deadline defeat
+    deadline=$(( $(now_ms) + 80000 ))
+    while :; do
+        defeat=$(find_windows "Poraz")
+        [ -z "$defeat" ] || break
+        [ -z "$(find_windows "$next")" ] || fail "a battle without a hit was won"
+        game_running || fail "the game ended during the battle"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no dialog \"Poraz\" 80s after \"Napad\" (clock at $(read_label Label13))"
+        sleep 0.5
+    done
+    echo "$defeat"
 }

@@ -9,15 +9,7 @@ key Return
 expect_label_above Label13 0 >/dev/null
 
 log "a battle without a hit"
-deadline=$(( $(now_ms) + 80000 ))
-while :; do
-    defeat=$(find_windows "Poraz")
-    [ -z "$defeat" ] || break
-    [ -z "$(find_windows "Misija 2")" ] || fail "a battle without a hit was won"
-    game_running || fail "the game ended during the battle"
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no dialog \"Poraz\" 80s after \"Napad\" (clock at $(read_label Label13))"
-    sleep 0.5
-done
+defeat=$(wait_for_defeat "Misija 2")
 log "\"Poraz\" is up"
 [ "$(wc -l <<<"$defeat")" -eq 1 ] || fail "more than one window titled \"Poraz\""
 expect_modal "$defeat" "\"Poraz\""

@@ -164,20 +164,11 @@ grab_window() {
     grim -g "$WIN_X,$WIN_Y ${WIN_W}x$WIN_H" "$2"
 }
 
-# Without a compositor, its tools or the game's Wayland plugin, the tests
-# cannot run here: they say why and skip, but fail under CI, whose ./test.sh
-# installs all of it.
-wayland_missing() {
-    if [ "${CI:-}" = true ]; then
-        fail "$1"
-    fi
-    log "SKIP: $1"
-    exit 77
-}
+# Without a compositor, its tools or the game's Wayland plugin, the tests cannot run.
 for tool in sway swaymsg wtype grim; do
-    command -v "$tool" >/dev/null || wayland_missing "$tool is not installed"
+    command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
-[ -x "${WAYLAND_POINTER:-}" ] || wayland_missing "the virtual pointer client was not built: the Wayland client library (libwayland-dev) was missing"
+[ -x "${WAYLAND_POINTER:-}" ] || cannot_run "the virtual pointer client was not built: the Wayland client library (libwayland-dev) was missing"
 # The plugin is libqwayland-generic.so in Qt 6.4 and 6.8 (Debian 12 and 13), libqwayland.so in testing's Qt 6.11.
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null \
-    || wayland_missing "Qt's Wayland platform plugin (qt6-wayland) is not installed"
+    || cannot_run "Qt's Wayland platform plugin (qt6-wayland) is not installed"

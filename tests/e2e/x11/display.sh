@@ -1,39 +1,69 @@
 # The end-to-end tests' X11 display, sourced by tests/e2e/lib.sh: a private
-# X server (Xvfb) with a window manager (Openbox), keys through XTest from the
-# tests' own keyboard (x11/keys.cpp), the mouse through xdotool, and the
-# windows read back from the window manager and the X server.
+# X server (Xvfb) with a window manager, keys through XTest from the tests'
+# own keyboard (x11/keys.cpp), the mouse through xdotool, and the windows read
+# back from the window manager and the X server.
 # tests/e2e/wayland/display.sh offers the same functions under Wayland.
+#
+# The window manager is Openbox, or with E2E_DESKTOP that of a desktop players
+# run, started as its session starts it, with the desktop's name in
+# XDG_CURRENT_DESKTOP and a session bus of its own.
 
 XVFB_PID=
 WM_PID=
+BUS_PID=
 export QT_QPA_PLATFORM=xcb
 
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xvfb.sh"
 
-# Starts Xvfb (scripts/xvfb.sh) with a screen of SCREEN_WIDTH x SCREEN_HEIGHT and Openbox on it.
+# Each desktop: the command that starts its window manager, and the name the
+# window manager gives itself (wmctrl -m). ./test.sh installs them all.
+case ${E2E_DESKTOP:=openbox} in
+    openbox) WM_COMMAND=(openbox --sm-disable) WM_NAME=Openbox ;;
+    xfce) WM_COMMAND=(xfwm4 --sm-client-disable) WM_NAME=Xfwm4 XDG_CURRENT_DESKTOP=XFCE ;;
+    mate) WM_COMMAND=(marco --sm-disable) WM_NAME='Metacity (Marco)' XDG_CURRENT_DESKTOP=MATE ;;
+    cinnamon) WM_COMMAND=(muffin --replace --sm-disable) WM_NAME='Mutter (Muffin)' XDG_CURRENT_DESKTOP=X-Cinnamon ;;
+    gnome) WM_COMMAND=(mutter --x11 --replace --sm-disable) WM_NAME=Mutter XDG_CURRENT_DESKTOP=GNOME ;;
+    kde) WM_COMMAND=(kwin_x11 --replace) WM_NAME=KWin XDG_CURRENT_DESKTOP=KDE ;;
+    *) fail "E2E_DESKTOP is $E2E_DESKTOP: openbox, xfce, mate, cinnamon, gnome or kde" ;;
+esac
+if [ "$E2E_DESKTOP" != openbox ]; then
+    export XDG_CURRENT_DESKTOP XDG_SESSION_TYPE=x11
+fi
+
+# Starts Xvfb (scripts/xvfb.sh) with a screen of SCREEN_WIDTH x SCREEN_HEIGHT and the window manager on it.
 start_display() {
     if ! start_xvfb "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$E2E_TMP/xvfb.log"; then
         cat "$E2E_TMP/xvfb.log" >&2 || true
         fail "could not start Xvfb on any display"
     fi
     log "X server on $DISPLAY"
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    if [ "$E2E_DESKTOP" != openbox ]; then
+        local address
+        { read -r address && read -r BUS_PID; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1) \
+            || fail "could not start a session bus"
+        export DBUS_SESSION_BUS_ADDRESS=$address
+    fi
+    "${WM_COMMAND[@]}" >"$E2E_TMP/wm.log" 2>&1 &
     WM_PID=$!
     local _
-    for _ in $(seq 1 100); do
-        if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
+    # KWin takes a few seconds to start on a loaded machine.
+    for _ in $(seq 1 400); do
+        if wmctrl -m 2>/dev/null | grep -qxF "Name: $WM_NAME"; then
+            log "$WM_NAME manages the screen"
             return 0
         fi
         kill -0 "$WM_PID" 2>/dev/null || break
         sleep 0.05
     done
-    cat "$E2E_TMP/openbox.log" >&2 || true
-    fail "Openbox did not start"
+    cat "$E2E_TMP/wm.log" >&2 || true
+    fail "$WM_NAME did not start"
 }
 
 stop_display() {
     stop_processes "$WM_PID" "$XVFB_PID"
+    # Forked, so not a child: ended by its id. The services it started end with it.
+    [ -z "$BUS_PID" ] || kill "$BUS_PID" 2>/dev/null || true
 }
 
 # For a failing test: the windows on the screen, and the screen saved as FILE.
@@ -109,13 +139,24 @@ wait_until_maximised() {
 }
 
 # The main window's title bar, as it asks the window manager for it (Motif
-# hints): a close box, but neither a minimise nor a maximise box.
+# hints): a close box, but neither a minimise nor a maximise box; and its
+# class, by which the desktop matches it with the game's desktop entry
+# (StartupWMClass, the executable's name) and icon.
 expect_main_window_hints() {
-    local hints flags functions decorations
-    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
-    read -r flags functions decorations _ <<<"$hints"
-    (( (flags & 1) && !(functions & 0x19) && (functions & 0x20) )) \
-        || fail "the main window may be minimised or maximised (_MOTIF_WM_HINTS $hints)"
+    local hints flags functions decorations class deadline
+    class=$(basename "$BRANTEK_GAME")
+    xprop -id "$1" WM_CLASS | grep -qxF "WM_CLASS(STRING) = \"$class\", \"$class\"" \
+        || fail "the main window's class is not $class: $(xprop -id "$1" WM_CLASS)"
+    # The maximise box goes once the game has seen itself maximised, which
+    # may be a moment after the window manager's own word for it.
+    deadline=$(( $(now_ms) + 3000 ))
+    while :; do
+        hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ',')
+        read -r flags functions decorations _ <<<"$hints"
+        (( (flags & 1) && !(functions & 0x19) && (functions & 0x20) )) && break
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the main window may be minimised or maximised (_MOTIF_WM_HINTS $hints)"
+        sleep 0.05
+    done
     (( (flags & 2) && !(decorations & 0x61) )) \
         || fail "the main window's title bar has more than a close box (_MOTIF_WM_HINTS $hints)"
 }
@@ -125,16 +166,19 @@ expect_modal() {
     xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_MODAL' || fail "$2 is not modal"
 }
 
-# The game centres a dialog over the main window itself, frame and all.
-# Fails unless window ID, called WHAT, is there.
+# The game centres a dialog over the main window for the classic frame it
+# was laid out with, 395 x 230, and the window manager puts the frame's
+# top-left corner there; a frame of another size moves the dialog's middle
+# by half the difference, which is logged. Fails unless window ID, called
+# WHAT, is there.
 expect_centred() {
     outer_geometry "$MAIN_ID"
-    local main_x=$(( OUTER_X + OUTER_W / 2 )) main_y=$(( OUTER_Y + OUTER_H / 2 ))
+    local main_x=$OUTER_X main_y=$OUTER_Y main_w=$OUTER_W main_h=$OUTER_H
     outer_geometry "$1"
-    local x=$(( OUTER_X + OUTER_W / 2 )) y=$(( OUTER_Y + OUTER_H / 2 ))
-    # Laid out for a 395 x 230 frame; the frame drawn here may differ by a few pixels.
-    local dx=$(( x - main_x )) dy=$(( y - main_y ))
-    (( ${dx#-} <= 6 && ${dy#-} <= 6 )) || fail "$2's middle is at $x,$y, the main window's at $main_x,$main_y"
+    local dx=$(( OUTER_X - (main_x + (main_w - 395) / 2) )) dy=$(( OUTER_Y - (main_y + (main_h - 230) / 2) ))
+    (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
+        || fail "$2's frame is at $OUTER_X,$OUTER_Y, $dx,$dy off the place that centres a 395 x 230 frame"
+    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w ))/2,$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h ))/2 px off the main window's"
 }
 
 # The window manager's close box: it asks the window to close (WM_DELETE_WINDOW).
@@ -170,7 +214,15 @@ grab_window() {
     "$SCREEN_PROBE" grab "$2" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
 }
 
-for tool in Xvfb openbox xdotool wmctrl xprop xwininfo xdpyinfo; do
+for tool in Xvfb xdotool wmctrl xprop xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "${X11_KEYS:-}" ] || fail "the XTest keyboard was not built: the X client libraries (libxtst-dev) were missing"
+if ! command -v "${WM_COMMAND[0]}" >/dev/null; then
+    # Openbox is the test bench's own; a desktop's window manager may be missing here.
+    [ "$E2E_DESKTOP" != openbox ] || fail "openbox is not installed"
+    cannot_run "${WM_COMMAND[0]} is not installed"
+fi
+if [ "$E2E_DESKTOP" != openbox ]; then
+    command -v dbus-daemon >/dev/null || cannot_run "dbus-daemon is not installed"
+fi

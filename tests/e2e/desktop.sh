@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Under a desktop's own window manager (E2E_DESKTOP): the main window maps maximised, with the game's title and class, at every one of five starts, and F12 ends the game with exit code 0; F2 opens the briefing over it and Enter presses "Start"; a battle won by clicks brings the next briefing, a battle without a hit "Poraz", each over the main window and with the keyboard focus.
+source "$(dirname "$0")/lib.sh"
+
+# Waits for the dialog TITLE over the main window, with the keyboard focus, and prints its id.
+dialog_over_main_window() {
+    local id
+    id=$(wait_for_window "$1")
+    wait_until_active "$id" "\"$1\""
+    expect_modal "$id" "\"$1\""
+    expect_centred "$id" "\"$1\""
+    echo "$id"
+}
+
+start_display
+for start in 1 2 3 4; do
+    open_main_window
+    expect_main_window_hints "$MAIN_ID"
+    key F12
+    wait_for_exit 5
+    [ "$GAME_STATUS" -eq 0 ] || fail "start $start: F12 ended the game with exit code $GAME_STATUS"
+done
+open_main_window
+expect_main_window_hints "$MAIN_ID"
+
+key F2
+briefing=$(dialog_over_main_window "Misija 1")
+if [ -n "${E2E_OUTPUT:-}" ]; then
+    sleep 0.3
+    "$SCREEN_PROBE" grab "$E2E_OUTPUT/desktop-$E2E_DISPLAY-$E2E_DESKTOP.png" 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" \
+        || fail "cannot grab the screen"
+fi
+key Return
+wait_until_gone "$briefing" "the briefing \"Misija 1\""
+wait_until_active "$MAIN_ID" "the main window"
+
+log "a battle won by clicks"
+win_battle "Misija 2"
+briefing=$(dialog_over_main_window "Misija 2")
+expect_label Label10 1
+key Return
+wait_until_gone "$briefing" "the briefing \"Misija 2\""
+wait_until_active "$MAIN_ID" "the main window"
+
+log "a battle without a hit"
+key Return
+expect_label_above Label13 0 >/dev/null
+defeat=$(wait_for_defeat "Misija 3")
+wait_until_active "$defeat" "\"Poraz\""
+expect_modal "$defeat" "\"Poraz\""
+expect_centred "$defeat" "\"Poraz\""
+key Return
+wait_until_gone "$defeat" "\"Poraz\""
+wait_until_active "$MAIN_ID" "the main window"
+key F12
+wait_for_exit 5
+[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+log "passed"
