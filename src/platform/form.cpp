@@ -7,13 +7,52 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 #include <QScreen>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace platform {
 
 namespace {
 Form *theMainForm = nullptr;
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Minimises an X11 window as a taskbar does (ICCCM's WM_CHANGE_STATE),
+// leaving its other states alone: Qt's own minimise drops the maximised state.
+void iconify(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const QByteArray name("WM_CHANGE_STATE");
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, name.size(), name.data()), nullptr);
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
+    if (atom && tree) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = atom->atom;
+        message.data.data32[0] = 3; // IconicState
+        xcb_send_event(connection, false, tree->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(connection);
+    }
+    std::free(atom);
+    std::free(tree);
+}
 } // namespace
 
 QFont designFont()
@@ -72,7 +111,7 @@ void Form::setVisible(bool visible)
 {
     const bool maximizing = visible && !isVisible() && (windowState() & Qt::WindowMaximized)
                             && !(m_borderIcons & BorderIcon::Maximize)
-                            && QGuiApplication::platformName() == QLatin1String("xcb");
+                            && onX11();
     if (maximizing) {
         m_sizeBeforeMaximizing = size();
         setWindowFlags(titleBarFlags());
@@ -93,16 +132,38 @@ void Form::setVisible(bool visible)
     connect(handle, &QWindow::heightChanged, this, resized);
 }
 
-// mutter 48 sometimes maps such a window at its normal size and says it is
-// not maximised; asked once more, it maximises it.
 void Form::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && m_sizeBeforeMaximizing.isValid() && !m_maximizeAskedAgain
-        && !(windowState() & Qt::WindowMaximized)) {
+    if (event->type() == QEvent::WindowStateChange)
+        windowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState());
+    QDialog::changeEvent(event);
+}
+
+void Form::windowStateChanged(Qt::WindowStates oldState)
+{
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    const bool wasMinimized = oldState & Qt::WindowMinimized;
+    // The game goes to the taskbar as a whole. A modal dialog minimised alone
+    // (MATE's and Cinnamon's window managers do that when asked, though it has
+    // no minimise box) would leave a game that takes no input, with no taskbar
+    // button to bring the dialog back: the main window goes with it.
+    if (onX11() && theMainForm && theMainForm != this && isModal() && minimized && !wasMinimized
+        && !(theMainForm->windowState() & Qt::WindowMinimized))
+        iconify(theMainForm);
+    // And the main window brings back the dialog in charge, with its focus.
+    if (this == theMainForm && wasMinimized && !minimized) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != this && (modal->windowState() & Qt::WindowMinimized)) {
+            modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+            modal->activateWindow();
+        }
+    }
+    // mutter 48 sometimes maps a window to be maximised at its normal size and
+    // says it is not maximised; asked once more, it maximises it.
+    if (m_sizeBeforeMaximizing.isValid() && !m_maximizeAskedAgain && !(windowState() & Qt::WindowMaximized)) {
         m_maximizeAskedAgain = true;
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    QDialog::changeEvent(event);
 }
 
 ModalResult Form::showModal()

@@ -67,6 +67,7 @@ protected:
 
 private:
     Qt::WindowFlags titleBarFlags() const;
+    void windowStateChanged(Qt::WindowStates oldState);
     void placeForFirstShowing();
     void endShowing(ModalResult result);
     QWidget *firstTabControl() const;
