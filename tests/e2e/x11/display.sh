@@ -178,13 +178,18 @@ expect_centred() {
     local dx=$(( OUTER_X - (main_x + (main_w - 395) / 2) )) dy=$(( OUTER_Y - (main_y + (main_h - 230) / 2) ))
     (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
         || fail "$2's frame is at $OUTER_X,$OUTER_Y, $dx,$dy off the place that centres a 395 x 230 frame"
-    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w ))/2,$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h ))/2 px off the main window's"
+    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(awk -v x=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w )) \
+        -v y=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h )) 'BEGIN { printf "%g,%g", x / 2, y / 2 }') px off the main window's"
 }
 
 # The window manager's close box: it asks the window to close (WM_DELETE_WINDOW).
 close_window() {
     wmctrl -i -c "$1"
 }
+
+# What a taskbar does: minimises window ID, and brings the game's window ID back.
+minimise_window() { xdotool windowminimize "$1"; }
+restore_window() { wmctrl -i -a "$1"; }
 
 # Keys by their X key names.
 key() {
