@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the game's unit, widget and
-# end-to-end tests and the packaging checks, then all of them again with the
-# game, its tools and its tests under AddressSanitizer, LeakSanitizer and UBSan
-# (a soak test included), the Debian packages (built and checked by lintian,
+# end-to-end tests and the packaging checks, then all of them but the
+# desktops' tests again with the game, its tools and its tests under
+# AddressSanitizer, LeakSanitizer and UBSan (a soak test included), the Debian packages (built and checked by lintian,
 # then installed, started and purged in a fresh root of this machine's Debian
 # release), then the picture readers under the sanitizers over the test
 # corpora and the kept files, each within a bound of time and memory, and each
@@ -19,7 +19,10 @@ build_preset default --reconfigure
 ctest --preset default -j "$(nproc)"
 
 build_preset sanitize
-ctest --preset sanitize -j "$(nproc)"
+# The desktops' window managers run once, with the game as built for players:
+# they test how each handles the game's windows, which the sanitizers do not
+# change, and take two minutes each.
+ctest --preset sanitize -j "$(nproc)" --label-exclude desktop
 
 packaging/build-deb.sh build/deb
 if [ "$(id -u)" -eq 0 ]; then
