@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QWindowStateChangeEvent>
 #include <QScreen>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <xcb/xcb.h>
 
@@ -110,8 +110,7 @@ Qt::WindowFlags Form::titleBarFlags() const
 void Form::setVisible(bool visible)
 {
     const bool maximizing = visible && !isVisible() && (windowState() & Qt::WindowMaximized)
-                            && !(m_borderIcons & BorderIcon::Maximize)
-                            && onX11();
+                            && !(m_borderIcons & BorderIcon::Maximize) && onX11();
     if (maximizing) {
         m_sizeBeforeMaximizing = size();
         setWindowFlags(titleBarFlags());
