@@ -8,17 +8,23 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace platform {
 
 namespace {
 Form *theMainForm = nullptr;
+
+// How long a window manager may take to maximise a window it first mapped
+// unmaximised before the game asks again.
+constexpr std::chrono::milliseconds maximizeSettleTime{200};
 
 bool onX11()
 {
@@ -158,10 +164,16 @@ void Form::windowStateChanged(Qt::WindowStates oldState)
         }
     }
     // mutter 48 sometimes maps a window to be maximised at its normal size and
-    // says it is not maximised; asked once more, it maximises it.
+    // says it is not maximised; asked once more, it maximises it. muffin 6.6
+    // says so too, then maximises it all the same, and asked meanwhile it
+    // leaves the window without the focus: so the game asks once the window
+    // manager has had a moment, and only if it is still not maximised.
     if (m_sizeBeforeMaximizing.isValid() && !m_maximizeAskedAgain && !(windowState() & Qt::WindowMaximized)) {
         m_maximizeAskedAgain = true;
-        setWindowState(windowState() | Qt::WindowMaximized);
+        QTimer::singleShot(maximizeSettleTime, this, [this] {
+            if (m_sizeBeforeMaximizing.isValid() && !(windowState() & Qt::WindowMaximized))
+                setWindowState(windowState() | Qt::WindowMaximized);
+        });
     }
 }
 

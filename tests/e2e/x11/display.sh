@@ -231,3 +231,9 @@ fi
 if [ "$E2E_DESKTOP" != openbox ]; then
     command -v dbus-daemon >/dev/null || cannot_run "dbus-daemon is not installed"
 fi
+# GNOME 49 dropped its X11 session, and testing's mutter has no --x11: no
+# player meets GNOME on X11 there, so the test has nothing to check, CI or not.
+if [ "$E2E_DESKTOP" = gnome ] && ! mutter --help 2>&1 | grep -q -- '--x11'; then
+    log "SKIP: this release's mutter runs no X11 session"
+    exit 77
+fi
