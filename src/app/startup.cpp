@@ -8,6 +8,7 @@
 #include "main_window/form1.h"
 #include "platform/failure.h"
 #include "platform/skull_icon.h"
+#include "platform/window_system.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,7 @@ int run(int argc, char *argv[])
 {
     // Made first, so that it outlives the application and bounds its end.
     ExitDeadline deadline;
+    platform::choosePlatform();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(game_info::executable));
     QApplication::setApplicationVersion(QString::fromLatin1(game_info::version));

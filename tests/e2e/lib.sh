@@ -19,7 +19,9 @@
 #                    BRANTEK_TITLE  the game's title, its main window's too
 #                    and what wayland/display.sh needs besides
 #   E2E_DISPLAY      x11 (the default) or wayland
-#   E2E_DESKTOP      whose window manager the X11 display runs (x11/display.sh)
+#   E2E_DESKTOP      whose window manager the X11 display runs (x11/display.sh),
+#                    or whose compositor the Wayland one (gnome, in
+#                    wayland/; sway without it)
 #   E2E_OUTPUT       where a failing test leaves its last screenshot (optional)
 
 # The variables set here (geometry, targets) are read by the tests that source this file.
@@ -116,11 +118,15 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-case ${E2E_DISPLAY:=x11} in
-    x11 | wayland)
+# Under Wayland, each desktop's compositor has a file of its own; sway is the test bench's.
+case ${E2E_DISPLAY:=x11}/${E2E_DESKTOP:-} in
+    x11/* | wayland/)
         # shellcheck source=tests/e2e/x11/display.sh
         source "$(dirname "${BASH_SOURCE[0]}")/$E2E_DISPLAY/display.sh" ;;
-    *) fail "E2E_DISPLAY is $E2E_DISPLAY: x11 or wayland" ;;
+    wayland/gnome)
+        # shellcheck source=tests/e2e/wayland/gnome.sh
+        source "$(dirname "${BASH_SOURCE[0]}")/wayland/$E2E_DESKTOP.sh" ;;
+    *) fail "E2E_DISPLAY is $E2E_DISPLAY and E2E_DESKTOP ${E2E_DESKTOP:-unset}: x11 with any desktop, or wayland with none or gnome" ;;
 esac
 
 # A fresh copy of the picture folder, for a test to take files away from.

@@ -1,6 +1,8 @@
 // screen_probe: the end-to-end tests' eyes on the screen the game runs on: an
 // X screen, or under Wayland the compositor's output, which grim takes (a
-// Wayland client cannot read the screen itself).
+// Wayland client cannot read the screen itself). A compositor that grim
+// cannot read names its own way in E2E_SCREEN_COMMAND: a shell command that
+// prints the whole screen, in logical pixels, as a PNG or PPM image.
 //
 //   screen_probe grab FILE X Y W H
 //       Saves that region of the screen as a PNG file.
@@ -33,6 +35,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QRect>
 #include <QScreen>
 #include <QThread>
 
@@ -85,8 +88,25 @@ std::optional<Box> toBox(const QStringList &args, int first)
     return Box{*x, *y, *w, *h};
 }
 
+// Fails the probe: the screen could not be taken.
+[[noreturn]] void cannotTakeScreen(const QString &how, const QByteArray &errors)
+{
+    complain(QStringLiteral("%1 could not take the screen: %2").arg(how, QString::fromLocal8Bit(errors)));
+    std::exit(exitUsage);
+}
+
 QImage grab(const Box &box)
 {
+    const QString screenCommand = qEnvironmentVariable("E2E_SCREEN_COMMAND");
+    if (!screenCommand.isEmpty()) {
+        QProcess command;
+        command.start(QStringLiteral("sh"), {QStringLiteral("-c"), screenCommand});
+        command.waitForFinished();
+        const QImage screen = QImage::fromData(command.readAllStandardOutput());
+        if (!QRect(QPoint(), screen.size()).contains(QRect(box.x, box.y, box.w, box.h)))
+            cannotTakeScreen(screenCommand, command.readAllStandardError());
+        return screen.copy(box.x, box.y, box.w, box.h).convertToFormat(QImage::Format_RGB32);
+    }
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         QProcess grim;
         // In logical pixels (scale 1), as the boxes are given.
@@ -96,10 +116,8 @@ QImage grab(const Box &box)
                                             QStringLiteral("-")});
         grim.waitForFinished();
         const QImage image = QImage::fromData(grim.readAllStandardOutput(), "PPM");
-        if (image.size() != QSize(box.w, box.h)) {
-            complain(QStringLiteral("grim could not take the screen: ") + QString::fromLocal8Bit(grim.readAllStandardError()));
-            std::exit(exitUsage);
-        }
+        if (image.size() != QSize(box.w, box.h))
+            cannotTakeScreen(QStringLiteral("grim"), grim.readAllStandardError());
         return image.convertToFormat(QImage::Format_RGB32);
     }
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -367,6 +385,9 @@ int commandTarget(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // With the screen taken by a command, the probe needs no display of its own.
+    if (qEnvironmentVariableIsSet("E2E_SCREEN_COMMAND"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     const QString command = args.value(1);
