@@ -110,9 +110,11 @@ Qt::WindowFlags Form::titleBarFlags() const
 // Under X11 a title bar without a maximise box also tells the window manager
 // that the window may not be maximised, and xfwm4 then keeps it at its normal
 // size even when the game itself asks for it maximised. So a window shown
-// maximised may be maximised until the window manager has resized it, and
-// only then loses the box. That is watched on the native window: the
-// widget's own resize event may come before the new size.
+// maximised may be maximised until the window manager has maximised it to a
+// new size, and only then loses the box. The size is watched on the native
+// window: the widget's own resize event may come before the new size. A
+// resize alone is not enough: mutter 48 may move and resize the window at
+// its normal size first.
 void Form::setVisible(bool visible)
 {
     const bool maximizing = visible && !isVisible() && (windowState() & Qt::WindowMaximized)
@@ -125,16 +127,20 @@ void Form::setVisible(bool visible)
     QWindow *handle = windowHandle();
     if (!maximizing || !handle)
         return;
-    const auto resized = [this, handle] {
-        if (!m_sizeBeforeMaximizing.isValid() || handle->size() == m_sizeBeforeMaximizing)
-            return;
-        m_sizeBeforeMaximizing = QSize();
-        // Changed in place: setting the widget's flags would map the window anew.
-        overrideWindowFlags(titleBarFlags());
-        handle->setFlags(titleBarFlags());
-    };
-    connect(handle, &QWindow::widthChanged, this, resized);
-    connect(handle, &QWindow::heightChanged, this, resized);
+    connect(handle, &QWindow::widthChanged, this, &Form::dropMaximizeBoxOnceMaximized);
+    connect(handle, &QWindow::heightChanged, this, &Form::dropMaximizeBoxOnceMaximized);
+}
+
+void Form::dropMaximizeBoxOnceMaximized()
+{
+    QWindow *handle = windowHandle();
+    if (!m_sizeBeforeMaximizing.isValid() || !handle || handle->size() == m_sizeBeforeMaximizing
+        || !(windowState() & Qt::WindowMaximized))
+        return;
+    m_sizeBeforeMaximizing = QSize();
+    // Changed in place: setting the widget's flags would map the window anew.
+    overrideWindowFlags(titleBarFlags());
+    handle->setFlags(titleBarFlags());
 }
 
 void Form::changeEvent(QEvent *event)
@@ -163,6 +169,7 @@ void Form::windowStateChanged(Qt::WindowStates oldState)
             modal->activateWindow();
         }
     }
+    dropMaximizeBoxOnceMaximized();
     // mutter 48 sometimes maps a window to be maximised at its normal size and
     // says it is not maximised; asked once more, it maximises it. muffin 6.6
     // says so too, then maximises it all the same, and asked meanwhile it

@@ -68,6 +68,7 @@ protected:
 private:
     Qt::WindowFlags titleBarFlags() const;
     void windowStateChanged(Qt::WindowStates oldState);
+    void dropMaximizeBoxOnceMaximized();
     void placeForFirstShowing();
     void endShowing(ModalResult result);
     QWidget *firstTabControl() const;
