@@ -147,7 +147,27 @@ void Form::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
         windowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState());
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activated();
     QDialog::changeEvent(event);
+}
+
+// A window that the window system activates while a modal dialog is in charge
+// takes no keys: they would go nowhere until the player clicked the dialog.
+// Under Wayland no client hears of minimising, and KWin, bringing the game
+// back from the taskbar, activates the main window over its dialog; so the
+// focus goes on to the dialog, as Qt's X11 support passes it on itself. Once
+// Qt has done with the activation: Qt 6.4's Wayland support asks the
+// compositor to activate the window again as it moves the focus into it.
+void Form::activated()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (onX11() || !modal || modal == this)
+        return;
+    QTimer::singleShot(0, modal, [modal] {
+        if (modal == QApplication::activeModalWidget() && !modal->isActiveWindow())
+            modal->activateWindow();
+    });
 }
 
 void Form::windowStateChanged(Qt::WindowStates oldState)

@@ -69,6 +69,7 @@ private:
     Qt::WindowFlags titleBarFlags() const;
     void windowStateChanged(Qt::WindowStates oldState);
     void dropMaximizeBoxOnceMaximized();
+    void activated();
     void placeForFirstShowing();
     void endShowing(ModalResult result);
     QWidget *firstTabControl() const;

@@ -20,7 +20,7 @@
 #                    and what wayland/display.sh needs besides
 #   E2E_DISPLAY      x11 (the default) or wayland
 #   E2E_DESKTOP      whose window manager the X11 display runs (x11/display.sh),
-#                    or whose compositor the Wayland one (gnome, in
+#                    or whose compositor the Wayland one (gnome or kde, in
 #                    wayland/; sway without it)
 #   E2E_OUTPUT       where a failing test leaves its last screenshot (optional)
 
@@ -100,6 +100,12 @@ stop_processes() {
 cleanup() {
     stop_processes "$GAME_PID"
     stop_display
+    # A desktop's session bus starts the desktop portal when a client asks
+    # for it, and the portal its document store, which mounts itself in the
+    # runtime folder and stays a moment after the bus has gone.
+    if mountpoint -q "$XDG_RUNTIME_DIR/doc"; then
+        fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || umount -l "$XDG_RUNTIME_DIR/doc" || true
+    fi
     rm -rf "$E2E_TMP"
 }
 trap cleanup EXIT
@@ -114,7 +120,7 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENA
       XCURSOR_PATH XCURSOR_THEME XCURSOR_SIZE
 export HOME="$E2E_TMP/home"
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -123,10 +129,10 @@ case ${E2E_DISPLAY:=x11}/${E2E_DESKTOP:-} in
     x11/* | wayland/)
         # shellcheck source=tests/e2e/x11/display.sh
         source "$(dirname "${BASH_SOURCE[0]}")/$E2E_DISPLAY/display.sh" ;;
-    wayland/gnome)
+    wayland/gnome | wayland/kde)
         # shellcheck source=tests/e2e/wayland/gnome.sh
         source "$(dirname "${BASH_SOURCE[0]}")/wayland/$E2E_DESKTOP.sh" ;;
-    *) fail "E2E_DISPLAY is $E2E_DISPLAY and E2E_DESKTOP ${E2E_DESKTOP:-unset}: x11 with any desktop, or wayland with none or gnome" ;;
+    *) fail "E2E_DISPLAY is $E2E_DISPLAY and E2E_DESKTOP ${E2E_DESKTOP:-unset}: x11 with any desktop, or wayland with none, gnome or kde" ;;
 esac
 
 # A fresh copy of the picture folder, for a test to take files away from.

@@ -307,6 +307,35 @@ private Q_SLOTS:
         QVERIFY(!dialog->isVisible()); // Enter pressed the button
     }
 
+    // The window system activates the main window while a briefing is up, as
+    // KWin does under Wayland bringing the game back from the taskbar: the
+    // briefing takes the focus back, and Enter, sent where the window system
+    // sends keys, presses its button.
+    void briefingTakesTheFocusFromTheMainWindow()
+    {
+        Form1->show();
+        TBriefingForm *dialog = briefing(2);
+        bool openedActive = false;
+        QWindow *focusAfterActivation = nullptr;
+        bool stillUp = false;
+        m_game->script.queue([&](QWidget *shown) {
+            openedActive = QTest::qWaitFor([shown] { return QGuiApplication::focusWindow() == shown->windowHandle(); });
+            activateAsTheWindowSystemDoes(Form1->windowHandle());
+            if (QTest::qWaitFor([] { return QGuiApplication::focusWindow() != Form1->windowHandle(); }, 1000))
+                focusAfterActivation = QGuiApplication::focusWindow();
+            if (focusAfterActivation)
+                QTest::keyClick(focusAfterActivation, Qt::Key_Return);
+            // Closed all the same, so that a failing test ends.
+            stillUp = shown->isVisible();
+            if (stillUp)
+                shown->close();
+        });
+        dialog->showModal();
+        QVERIFY(openedActive);
+        QCOMPARE(focusAfterActivation, dialog->windowHandle());
+        QVERIFY(!stillUp);
+    }
+
     void endings_data()
     {
         QTest::addColumn<bool>("victory");
