@@ -23,10 +23,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-p
 # managers of the desktops players run on X11, each with the settings it
 # reads at start: Xfce's, MATE's (with its settings), Cinnamon's (with its),
 # GNOME's and KDE Plasma's (with its title bar, Breeze); and their Wayland
-# compositors, GNOME's shell (with Xwayland) and KDE's.
+# compositors, GNOME's shell (with Xwayland and the desktop portal, which
+# gives Qt's GNOME title bar its buttons) and KDE's.
 TEST_PACKAGES=(clang libclang-rt-dev xvfb xauth xdotool libxtst-dev x11-utils openbox wmctrl imagemagick
                xfwm4 marco mate-settings-daemon-common muffin cinnamon-settings-daemon mutter kwin-x11 kwin-style-breeze
-               sway wtype grim libwayland-dev pkgconf gnome-shell xwayland kwin-wayland
+               sway wtype grim libwayland-dev pkgconf gnome-shell xwayland
+               xdg-desktop-portal xdg-desktop-portal-gnome kwin-wayland
                desktop-file-utils appstream groff-base dpkg-dev file
                dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
 

@@ -44,7 +44,7 @@ about_window() {
 
 start_display() {
     command -v gnome-shell >/dev/null || cannot_run "gnome-shell is not installed"
-    local extension=$HOME/.local/share/gnome-shell/extensions/$SHELL_EXTENSION address pid bus deadline
+    local extension=$XDG_DATA_HOME/gnome-shell/extensions/$SHELL_EXTENSION address pid bus deadline
     mkdir -p "$extension"
     cat >"$extension/metadata.json" <<EOF
 {"uuid": "$SHELL_EXTENSION", "name": "Brantek 2000 tests", "description": "Lets the game's tests script the shell.",
@@ -89,6 +89,9 @@ EOF
     export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/brantek-wayland
     read -r DISPLAY XAUTHORITY < <(shell_eval 'const G = imports.gi.GLib; G.getenv("DISPLAY") + " " + G.getenv("XAUTHORITY")')
     export DISPLAY XAUTHORITY
+    # The desktop portal, which the session bus starts when a client asks for
+    # it, gives Qt's GNOME title bar its buttons; it draws on this display.
+    dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
     # The desktop is where games run. The shell dims a window while a dialog
     # is attached to it, and the tests read the statistics under the dialogs:
     # the dimming stays off. The virtual devices stay for the whole test: the
@@ -247,6 +250,6 @@ grab_window() {
     "$SCREEN_PROBE" grab "$2" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
 }
 
-for tool in gdbus gsettings dbus-daemon; do
+for tool in gdbus gsettings dbus-daemon dbus-update-activation-environment; do
     command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
