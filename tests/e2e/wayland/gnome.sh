@@ -201,6 +201,7 @@ expect_centred() {
     local dx=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w )) dy=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h ))
     (( ${dx#-} <= 2 && ${dy#-} <= 2 )) \
         || fail "$2 (${OUTER_W}x$OUTER_H+$OUTER_X+$OUTER_Y) is not centred over the main window (${main_w}x$main_h+$main_x+$main_y)"
+    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(awk -v x="$dx" -v y="$dy" 'BEGIN { printf "%g,%g", x / 2, y / 2 }') px off the main window's"
 }
 
 close_window() {
