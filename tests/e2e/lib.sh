@@ -86,6 +86,14 @@ cannot_run() {
     exit 77
 }
 
+# The game runs as a native Wayland client only with Qt's Wayland plugin:
+# libqwayland-generic.so in Qt 6.4 and 6.8 (Debian 12 and 13), libqwayland.so
+# in testing's Qt 6.11.
+need_qt_wayland_plugin() {
+    compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null \
+        || cannot_run "Qt's Wayland platform plugin (qt6-wayland) is not installed"
+}
+
 # Ends the processes PID... (empty ones are skipped) and reaps them.
 stop_processes() {
     local pid

@@ -169,6 +169,4 @@ for tool in sway swaymsg wtype grim; do
     command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
 [ -x "${WAYLAND_POINTER:-}" ] || cannot_run "the virtual pointer client was not built: the Wayland client library (libwayland-dev) was missing"
-# The plugin is libqwayland-generic.so in Qt 6.4 and 6.8 (Debian 12 and 13), libqwayland.so in testing's Qt 6.11.
-compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null \
-    || cannot_run "Qt's Wayland platform plugin (qt6-wayland) is not installed"
+need_qt_wayland_plugin

@@ -254,3 +254,4 @@ grab_window() {
 for tool in gdbus gsettings dbus-daemon dbus-update-activation-environment; do
     command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
+need_qt_wayland_plugin

@@ -278,16 +278,10 @@ pointer_double_click() { DISPLAY=$KWIN_X11_DISPLAY xdotool mousemove "$1" "$2" c
 # scale it: the game learns the scale from KWin. Its log holds the Wayland
 # messages it got, for drawn_at_scale.
 start_game_scaled() {
-    fail "the KDE display cannot scale its output yet (asked for $1)"
+    fail "the scaled starts run under sway and X11"
 }
-
-# Succeeds when the game draws at SCALE itself: a whole scale, or a
-# fractional one that KWin offered it (in 120ths, through the fractional
-# scale protocol).
 drawn_at_scale() {
-    local scale=$1 hundred_twentieths
-    hundred_twentieths=$(awk -v s="$scale" 'BEGIN { printf "%d", s * 120 + 0.5 }')
-    [ $(( hundred_twentieths % 120 )) -eq 0 ] || grep -q "preferred_scale($hundred_twentieths)" "$E2E_TMP/game.log"
+    fail "the scaled starts run under sway and X11"
 }
 
 # Saves the window's own area as the PNG file FILE, in the output's pixels.
@@ -301,6 +295,4 @@ for tool in kwin_wayland Xvfb xdpyinfo xwininfo xdotool dbus-daemon dbus-send; d
     command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
 [ -x "${X11_KEYS:-}" ] || cannot_run "the XTest keyboard was not built: the X client libraries (libxtst-dev) were missing"
-# The plugin is libqwayland-generic.so in Qt 6.4 and 6.8 (Debian 12 and 13), libqwayland.so in testing's Qt 6.11.
-compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null \
-    || cannot_run "Qt's Wayland platform plugin (qt6-wayland) is not installed"
+need_qt_wayland_plugin
