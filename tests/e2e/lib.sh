@@ -132,6 +132,20 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HO
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# What a display offers unless it has its own: a window's picture from
+# screen_probe, and no scaled starts, which run under X11 and sway.
+# Saves the window's own area as the PNG file FILE, in screen pixels.
+grab_window() {
+    window_geometry "$1"
+    "$SCREEN_PROBE" grab "$2" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
+}
+start_game_scaled() {
+    fail "the scaled starts run under X11 and sway"
+}
+drawn_at_scale() {
+    fail "the scaled starts run under X11 and sway"
+}
+
 # Under Wayland, each desktop's compositor has a file of its own; sway is the test bench's.
 case ${E2E_DISPLAY:=x11}/${E2E_DESKTOP:-} in
     x11/* | wayland/)

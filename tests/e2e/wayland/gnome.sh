@@ -239,18 +239,6 @@ pointer_down() { pointer_at "$1" "$2" down; }
 pointer_up() { pointer_at "$1" "$2" up; }
 pointer_double_click() { pointer_click "$1" "$2"; pointer_click "$3" "$4"; }
 
-start_game_scaled() {
-    fail "the scaled starts run under sway and X11"
-}
-drawn_at_scale() {
-    fail "the scaled starts run under sway and X11"
-}
-
-grab_window() {
-    window_geometry "$1"
-    "$SCREEN_PROBE" grab "$2" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
-}
-
 for tool in gdbus gsettings dbus-daemon dbus-update-activation-environment; do
     command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done

@@ -274,22 +274,6 @@ pointer_down() { DISPLAY=$KWIN_X11_DISPLAY xdotool mousemove "$1" "$2" mousedown
 pointer_up() { DISPLAY=$KWIN_X11_DISPLAY xdotool mousemove "$1" "$2" mouseup 1; }
 pointer_double_click() { DISPLAY=$KWIN_X11_DISPLAY xdotool mousemove "$1" "$2" click 1 mousemove "$3" "$4" click 1; }
 
-# Starts the game on the output scaled to SCALE, as the display settings
-# scale it: the game learns the scale from KWin. Its log holds the Wayland
-# messages it got, for drawn_at_scale.
-start_game_scaled() {
-    fail "the scaled starts run under sway and X11"
-}
-drawn_at_scale() {
-    fail "the scaled starts run under sway and X11"
-}
-
-# Saves the window's own area as the PNG file FILE, in the output's pixels.
-grab_window() {
-    window_geometry "$1"
-    "$SCREEN_PROBE" grab "$2" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
-}
-
 # Without KWin, its X server, the tools or the game's Wayland plugin, the tests cannot run.
 for tool in kwin_wayland Xvfb xdpyinfo xwininfo xdotool dbus-daemon dbus-send; do
     command -v "$tool" >/dev/null || cannot_run "$tool is not installed"

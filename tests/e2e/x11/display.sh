@@ -213,11 +213,6 @@ drawn_at_scale() {
     return 0
 }
 
-# Saves the window's own area as the PNG file FILE, in screen pixels.
-grab_window() {
-    window_geometry "$1"
-    "$SCREEN_PROBE" grab "$2" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
-}
 
 for tool in Xvfb xdotool wmctrl xprop xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
