@@ -110,8 +110,9 @@ cleanup() {
     stop_display
     # A desktop's session bus starts the desktop portal when a client asks
     # for it, and the portal its document store, which mounts itself in the
-    # runtime folder and stays a moment after the bus has gone.
-    if mountpoint -q "$XDG_RUNTIME_DIR/doc"; then
+    # runtime folder and may outlive the bus (a mount whose store has gone
+    # cannot even be looked at: the mount table tells).
+    if grep -qF " $XDG_RUNTIME_DIR/doc " /proc/mounts; then
         fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || umount -l "$XDG_RUNTIME_DIR/doc" || true
     fi
     rm -rf "$E2E_TMP"

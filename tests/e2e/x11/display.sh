@@ -169,15 +169,24 @@ expect_modal() {
 # The game centres a dialog over the main window for the classic frame it
 # was laid out with, 395 x 230, and the window manager puts the frame's
 # top-left corner there; a frame of another size moves the dialog's middle
-# by half the difference, which is logged. Fails unless window ID, called
-# WHAT, is there.
+# by half the difference, which is logged. GNOME's settings (gnome-shell's,
+# for its session) have mutter attach a modal dialog to its parent instead,
+# centring the dialog's frame over the main window's itself. Fails unless
+# window ID, called WHAT, is there.
 expect_centred() {
     outer_geometry "$MAIN_ID"
     local main_x=$OUTER_X main_y=$OUTER_Y main_w=$OUTER_W main_h=$OUTER_H
     outer_geometry "$1"
-    local dx=$(( OUTER_X - (main_x + (main_w - 395) / 2) )) dy=$(( OUTER_Y - (main_y + (main_h - 230) / 2) ))
-    (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
-        || fail "$2's frame is at $OUTER_X,$OUTER_Y, $dx,$dy off the place that centres a 395 x 230 frame"
+    local dx dy
+    if [ "$E2E_DESKTOP" = gnome ] && [ "$(gsettings get org.gnome.mutter attach-modal-dialogs)" = true ]; then
+        dx=$(( (2 * OUTER_X + OUTER_W - 2 * main_x - main_w) / 2 )) dy=$(( (2 * OUTER_Y + OUTER_H - 2 * main_y - main_h) / 2 ))
+        (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
+            || fail "$2's frame (${OUTER_W}x$OUTER_H+$OUTER_X+$OUTER_Y) is not centred over the main window's, to which it is attached"
+    else
+        dx=$(( OUTER_X - (main_x + (main_w - 395) / 2) )) dy=$(( OUTER_Y - (main_y + (main_h - 230) / 2) ))
+        (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
+            || fail "$2's frame is at $OUTER_X,$OUTER_Y, $dx,$dy off the place that centres a 395 x 230 frame"
+    fi
     log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(awk -v x=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w )) \
         -v y=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h )) 'BEGIN { printf "%g,%g", x / 2, y / 2 }') px off the main window's"
 }
