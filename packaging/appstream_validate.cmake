@@ -9,8 +9,10 @@ find_program(APPSTREAMCLI appstreamcli REQUIRED)
 set(appstream_accepted_remarks
     # The game has no web page, and AppStream 1.0 asks every component for one.
     "url-homepage-missing"
-    # AppStream 0.16 (Debian 12) predates <developer>, which replaced <developer_name> in 1.0.
+    # AppStream 0.16 (Debian 12) predates <developer>, which replaced <developer_name> in 1.0;
+    # the metainfo has both, so that software centres show the name on either release.
     "unknown-tag developer"
+    "developer-name-tag-deprecated"
     # The application id has capitals, as the desktop entry's name does.
     "cid-contains-uppercase-letter")
 
