@@ -35,7 +35,9 @@ readonly SHELL_WINDOWS='
         .includes(w.get_window_type());
     const windows = () => global.display.list_all_windows().filter(gameWindow);
     const byId = id => windows().find(w => String(w.get_id()) === id);
-    const box = r => [r.x, r.y, r.width, r.height].join(" ");'
+    const box = r => [r.x, r.y, r.width, r.height].join(" ");
+    // GNOME 49 replaced get_maximized() with is_maximized().
+    const maximised = w => w.is_maximized ? w.is_maximized() : w.get_maximized() === Meta.MaximizeFlags.BOTH;'
 
 # Prints what SCRIPT makes of the window W with the id ID, or "gone".
 about_window() {
@@ -92,17 +94,26 @@ EOF
     # The desktop portal, which the session bus starts when a client asks for
     # it, gives Qt's GNOME title bar its buttons; it draws on this display.
     dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
-    # The desktop is where games run. The shell dims a window while a dialog
-    # is attached to it, and the tests read the statistics under the dialogs:
-    # the dimming stays off. The virtual devices stay for the whole test: the
-    # first key of a new one is lost.
-    shell_eval 'Main.overview.hide();
-        Main.wm._dimWindow = () => {};
+    # The shell dims a window while a dialog is attached to it, and the tests
+    # read the statistics under the dialogs: the dimming stays off. The
+    # virtual devices stay for the whole test: the first key and the first
+    # move of new ones are lost (or half taken: the move's x).
+    shell_eval 'Main.wm._dimWindow = () => {};
         const C = imports.gi.Clutter, seat = C.get_default_backend().get_default_seat();
         global.brantekKeyboard = seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);
         global.brantekPointer = seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
         "ready"' >/dev/null
     key Shift_L
+    pointer_at $(( SCREEN_WIDTH / 2 )) $(( SCREEN_HEIGHT / 2 )) ''
+    # The desktop is where games run; the session opens the overview as it
+    # starts, GNOME 49 a moment after it says it has started.
+    deadline=$(( $(now_ms) + 5000 ))
+    while :; do
+        shell_eval 'Main.overview.hide(); "hidden"' >/dev/null
+        sleep 0.5
+        [ "$(shell_eval 'String(Main.overview.visible)')" = false ] && break
+        [ "$(now_ms)" -lt "$deadline" ] || cannot_run "gnome-shell keeps its overview open"
+    done
     read -r WORK_X WORK_Y WORK_W WORK_H < <(shell_eval "$SHELL_WINDOWS box(Main.layoutManager.getWorkAreaForMonitor(0))")
     export E2E_SCREEN_COMMAND="gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
         --method org.gnome.Shell.Screenshot.Screenshot false false '$E2E_TMP/screen.png' >/dev/null && cat '$E2E_TMP/screen.png'"
@@ -159,8 +170,8 @@ wait_until_maximised() {
     local id=$1 deadline state
     deadline=$(( $(now_ms) + 5000 ))
     while :; do
-        state=$(about_window "$id" 'w.get_maximized() + " " + box(w.get_frame_rect())')
-        [ "$state" = "$(( 1 | 2 )) $WORK_X $WORK_Y $WORK_W $WORK_H" ] && return 0
+        state=$(about_window "$id" '(maximised(w) ? "maximised" : "not maximised") + " " + box(w.get_frame_rect())')
+        [ "$state" = "maximised $WORK_X $WORK_Y $WORK_W $WORK_H" ] && return 0
         [ "$(now_ms)" -lt "$deadline" ] \
             || fail "the main window is not maximised over the work area $WORK_W x $WORK_H + $WORK_X + $WORK_Y: $state"
         sleep 0.05
@@ -231,7 +242,7 @@ pointer_at() {
     local x=$1 y=$2 states=$3
     shell_eval "const C = imports.gi.Clutter, p = global.brantekPointer, t = imports.gi.GLib.get_monotonic_time();
         p.notify_absolute_motion(t, $x, $y);
-        '$states'.split(' ').forEach((s, i) => p.notify_button(t + 1 + i, C.BUTTON_PRIMARY,
+        '$states'.split(' ').filter(s => s).forEach((s, i) => p.notify_button(t + 1 + i, C.BUTTON_PRIMARY,
             s === 'down' ? C.ButtonState.PRESSED : C.ButtonState.RELEASED)); 'done'" >/dev/null
 }
 pointer_click() { pointer_at "$1" "$2" 'down up'; }
