@@ -381,6 +381,23 @@ target_slot() {
         || fail "the target at $TARGET does not lie in a slot column (slots at x = $SLOT_LEFT + $SLOT_PITCH c)"
 }
 
+# Logs how far the middle of the frame of window ID, called WHAT, lies off
+# the middle of the main window's frame, with the frames as the display's
+# outer_geometry gives them; sets MIDDLE_DX2 and MIDDLE_DY2 (that distance,
+# doubled, in whole pixels), MAIN_OUTER (the main window's frame, "X Y W H")
+# and OUTER_X OUTER_Y OUTER_W OUTER_H (the dialog's).
+log_frame_middle() {
+    local main_x main_y main_w main_h
+    outer_geometry "$MAIN_ID"
+    main_x=$OUTER_X main_y=$OUTER_Y main_w=$OUTER_W main_h=$OUTER_H
+    MAIN_OUTER="$main_x $main_y $main_w $main_h"
+    outer_geometry "$1"
+    MIDDLE_DX2=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w ))
+    MIDDLE_DY2=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h ))
+    log "$2's frame is ${OUTER_W}x$OUTER_H+$OUTER_X+$OUTER_Y; its middle is $(awk -v x="$MIDDLE_DX2" -v y="$MIDDLE_DY2" \
+        'BEGIN { printf "%g,%g", x / 2, y / 2 }') px off the main window's"
+}
+
 # Starts the game and waits for its main window, maximised and active; sets MAIN_ID and the layout.
 open_main_window() {
     start_game

@@ -206,13 +206,8 @@ expect_modal() {
 # GNOME centres a modal dialog's frame over its parent's; fails unless window
 # ID, called WHAT, is there, within a pixel.
 expect_centred() {
-    outer_geometry "$MAIN_ID"
-    local main_x=$OUTER_X main_y=$OUTER_Y main_w=$OUTER_W main_h=$OUTER_H
-    outer_geometry "$1"
-    local dx=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w )) dy=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h ))
-    (( ${dx#-} <= 2 && ${dy#-} <= 2 )) \
-        || fail "$2 (${OUTER_W}x$OUTER_H+$OUTER_X+$OUTER_Y) is not centred over the main window (${main_w}x$main_h+$main_x+$main_y)"
-    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(awk -v x="$dx" -v y="$dy" 'BEGIN { printf "%g,%g", x / 2, y / 2 }') px off the main window's"
+    log_frame_middle "$1" "$2"
+    (( ${MIDDLE_DX2#-} <= 2 && ${MIDDLE_DY2#-} <= 2 )) || fail "$2 is not centred over the main window ($MAIN_OUTER)"
 }
 
 close_window() {

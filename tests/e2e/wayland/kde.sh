@@ -234,16 +234,8 @@ expect_modal() {
 # parent's. Fails unless window ID, called WHAT, lies within two pixels of
 # that; the offset is logged.
 expect_centred() {
-    outer_geometry "$MAIN_ID"
-    local main_x=$OUTER_X main_y=$OUTER_Y main_w=$OUTER_W main_h=$OUTER_H
-    outer_geometry "$1"
-    # Twice the distance of the middles.
-    local dx=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w )) dy=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h ))
-    local offset
-    offset=$(awk -v x="$dx" -v y="$dy" 'BEGIN { printf "%g,%g", x / 2, y / 2 }')
-    (( ${dx#-} <= 4 && ${dy#-} <= 4 )) \
-        || fail "$2's frame (${OUTER_W}x${OUTER_H}+${OUTER_X}+${OUTER_Y}) is $offset px off the main window's middle"
-    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $offset px off the main window's"
+    log_frame_middle "$1" "$2"
+    (( ${MIDDLE_DX2#-} <= 4 && ${MIDDLE_DY2#-} <= 4 )) || fail "$2's frame is off the main window's middle"
 }
 
 # KWin's close box: it asks the window to close.

@@ -174,21 +174,17 @@ expect_modal() {
 # centring the dialog's frame over the main window's itself. Fails unless
 # window ID, called WHAT, is there.
 expect_centred() {
-    outer_geometry "$MAIN_ID"
-    local main_x=$OUTER_X main_y=$OUTER_Y main_w=$OUTER_W main_h=$OUTER_H
-    outer_geometry "$1"
-    local dx dy
+    log_frame_middle "$1" "$2"
     if [ "$E2E_DESKTOP" = gnome ] && [ "$(gsettings get org.gnome.mutter attach-modal-dialogs)" = true ]; then
-        dx=$(( (2 * OUTER_X + OUTER_W - 2 * main_x - main_w) / 2 )) dy=$(( (2 * OUTER_Y + OUTER_H - 2 * main_y - main_h) / 2 ))
-        (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
-            || fail "$2's frame (${OUTER_W}x$OUTER_H+$OUTER_X+$OUTER_Y) is not centred over the main window's, to which it is attached"
+        (( ${MIDDLE_DX2#-} <= 3 && ${MIDDLE_DY2#-} <= 3 )) \
+            || fail "$2's frame is not centred over the main window's, to which it is attached"
     else
+        local main_x main_y main_w main_h dx dy
+        read -r main_x main_y main_w main_h <<<"$MAIN_OUTER"
         dx=$(( OUTER_X - (main_x + (main_w - 395) / 2) )) dy=$(( OUTER_Y - (main_y + (main_h - 230) / 2) ))
         (( ${dx#-} <= 1 && ${dy#-} <= 1 )) \
             || fail "$2's frame is at $OUTER_X,$OUTER_Y, $dx,$dy off the place that centres a 395 x 230 frame"
     fi
-    log "$2's frame is ${OUTER_W}x$OUTER_H; its middle is $(awk -v x=$(( 2 * OUTER_X + OUTER_W - 2 * main_x - main_w )) \
-        -v y=$(( 2 * OUTER_Y + OUTER_H - 2 * main_y - main_h )) 'BEGIN { printf "%g,%g", x / 2, y / 2 }') px off the main window's"
 }
 
 # The window manager's close box: it asks the window to close (WM_DELETE_WINDOW).
@@ -221,7 +217,6 @@ start_game_scaled() {
 drawn_at_scale() {
     return 0
 }
-
 
 for tool in Xvfb xdotool wmctrl xprop xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
