@@ -16,6 +16,7 @@ start_display
 for start in 1 2 3 4; do
     open_main_window
     expect_main_window_hints "$MAIN_ID"
+    before_first_key_quits "$MAIN_ID"
     key F12
     wait_for_exit 5
     [ "$GAME_STATUS" -eq 0 ] || fail "start $start: F12 ended the game with exit code $GAME_STATUS"

@@ -134,7 +134,8 @@ mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # What a display offers unless it has its own: a window's picture from
-# screen_probe, and no scaled starts, which run under X11 and sway.
+# screen_probe, no scaled starts, which run under X11 and sway, and nothing
+# to do before a game's first key quits it.
 # Saves the window's own area as the PNG file FILE, in screen pixels.
 grab_window() {
     window_geometry "$1"
@@ -146,6 +147,9 @@ start_game_scaled() {
 drawn_at_scale() {
     fail "the scaled starts run under X11 and sway"
 }
+# What a test does before it ends a game whose first key is the one that
+# quits: nothing, unless the display says otherwise.
+before_first_key_quits() { :; }
 
 # Under Wayland, each desktop's compositor has a file of its own; sway is the test bench's.
 case ${E2E_DISPLAY:=x11}/${E2E_DESKTOP:-} in

@@ -201,6 +201,25 @@ key() {
     "$X11_KEYS" "$@" || fail "the keyboard did not press $*"
 }
 
+# Qt gives a window the window that carries its user time
+# (_NET_WM_USER_TIME_WINDOW) at the first key or click it takes. Marco reads
+# that window from the property and selects its events without trapping the
+# error of a window gone: a game that quits at its very first key destroys
+# the window meanwhile, and a BadWindow error ends marco (four starts in some
+# four hundred here). Before a test ends a game that has taken no input yet,
+# Shift gives the window its user-time window, and the window manager a
+# moment to take it in.
+before_first_key_quits() {
+    local deadline
+    key Shift_L
+    deadline=$(( $(now_ms) + 3000 ))
+    until xprop -id "$1" _NET_WM_USER_TIME_WINDOW 2>/dev/null | grep -q 'window id'; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "Shift gave the main window no user-time window"
+        sleep 0.05
+    done
+    sleep 0.2
+}
+
 # The left button: a click, a press or a release at X Y; a double click whose
 # presses are at X1 Y1 and X2 Y2.
 pointer_click() { xdotool mousemove "$1" "$2" click 1; }
