@@ -2,9 +2,11 @@
 # Builds everything and runs every test: the game's unit, widget and
 # end-to-end tests and the packaging checks, then all of them but the
 # desktops' tests again with the game, its tools and its tests under
-# AddressSanitizer, LeakSanitizer and UBSan (a soak test included), the Debian packages (built and checked by lintian,
-# then installed, started and purged in a fresh root of this machine's Debian
-# release), then the picture readers under the sanitizers over the test
+# AddressSanitizer, LeakSanitizer and UBSan (a soak test included), the Debian
+# packages (the source package and the binaries, built with their display-free
+# tests and again without, byte for byte the same, and checked by lintian;
+# then installed, started, tested with autopkgtest and purged in a fresh root
+# of this machine's Debian release), then the picture readers under the sanitizers over the test
 # corpora and the kept files, each within a bound of time and memory, and each
 # fuzzer for FUZZ_SECONDS (60 by default, 0 for none) from the repository's
 # fuzz corpus.

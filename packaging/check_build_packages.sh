@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian packages ./play.sh installs to build and run the game
 # (BUILD_PACKAGES) agree with those debian/control names: each package the
 # package build depends on is among them (any one of alternatives; versions
@@ -12,17 +15,17 @@ common=$1 control=$2
 source "$common"
 
 # Not in Build-Depends: g++ comes with build-essential, which every package
-# build has; only the tests need Qt's private headers, and the package build
-# builds none.
-package_build_has=(g++ qt6-base-private-dev)
+# build has.
+package_build_has=(g++)
 # The package build's own tool, which ./play.sh has no use for.
 play_has_no_use=(debhelper-compat)
 
 # The packages field FIELD names in the paragraph of debian/control that starts
-# with the line FIRST, one a line, alternatives joined by "|", without versions,
+# with the line FIRST (comments aside), one a line, alternatives joined by "|", without versions,
 # architectures or build profiles.
 names() {
     awk -v first="$1" -v field="$2" '
+        /^#/ { next }
         /^$/ { paragraph = ""; next }
         paragraph == "" { paragraph = $0 }
         /^[^ \t]/ { name = $0; sub(/:.*/, "", name); sub(/^[^:]*:/, "") }

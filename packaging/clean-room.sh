@@ -9,8 +9,9 @@
 # game, run in both places); F12 ends the game with exit code 0. With
 # qt6-wayland, which the game recommends, it maps as a native Wayland window
 # under a Wayland compositor (sway), and F12 ends it there too. Then apt
-# purges the packages, and none of their files may be left. Prints how long
-# each step took.
+# purges the packages, and none of their files may be left. Last, autopkgtest
+# runs the package's own tests (debian/tests) in the root against the packages
+# and the source package. Prints how long each step took.
 #
 # Needs root (debootstrap, chroot, mounts); FRESH_ROOT and KEEP_ROOT as in
 # scripts/root.sh. A failure leaves a screenshot and the game's output in
@@ -177,4 +178,23 @@ while read -r path; do
 done <"$root/var/tmp/package-files"
 [ ${#left[@]} -eq 0 ] || fail "left behind after the purge: ${left[*]}"
 say "purged in $purge_time; of the $paths paths of the packages, none is left but folders of other packages"
-say "passed: install $install_time, start $start_time, briefing $differing pixels apart"
+# The package's own tests, as Debian's CI runs them against each upload of
+# what the game depends on: autopkgtest, here in the root itself (null), with
+# the packages just built.
+say "autopkgtest of the source package with the packages built (virt: null, in this root)"
+version=$(dpkg-deb -f "$root${debs_in_root[0]}" Version)
+cp "$debs/brantek2000_$version.dsc" "$debs/brantek2000_$version.debian.tar.xz" \
+    "$debs/brantek2000_${version%-*}.orig.tar.xz" "$root$packages/"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends autopkgtest dpkg-dev \
+    >>"$debs/clean-room-install.log" 2>&1 || { tail -n 20 "$debs/clean-room-install.log"; fail "apt-get install autopkgtest failed"; }
+started=$(ms)
+status=0
+in_root autopkgtest --output-dir=/var/tmp/autopkgtest "${debs_in_root[@]}" "$packages/brantek2000_$version.dsc" \
+    -- null >"$debs/autopkgtest.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    tail -n 30 "$debs/autopkgtest.log"
+    fail "autopkgtest ended with exit code $status (0: every test passed); its log is $debs/autopkgtest.log"
+fi
+autopkgtest_time=$(seconds_since "$started")
+say "autopkgtest passed in $autopkgtest_time: $(sed -n '/@ summary$/,$ { / PASS/p }' "$debs/autopkgtest.log" | tr -s ' \n' ' ')"
+say "passed: install $install_time, start $start_time, briefing $differing pixels apart, autopkgtest $autopkgtest_time"
