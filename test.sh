@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds everything and runs every test: the game's unit, widget and
 # end-to-end tests and the packaging checks, then all of them but the
 # desktops' tests again with the game, its tools and its tests under

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for the game's CPU use in battle: a Qt program that does
 // nothing but wake for a 1 ms precise timer. It runs for the number of seconds
 // given (60 by default), or until it is ended.

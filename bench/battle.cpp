@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Battle benchmarks inside the game's own windows, with the real event loop:
 // the cost of one spawner tick with its repaint on a full-screen window, the
 // drift of the battle clock over real 60-second battles, each tick's with its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Picture benchmarks: our readers beside Qt's own decoder, the target
 // metafile, and the loads the main window does while the game starts.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Watches an X display for a named top-level window being mapped, without
 // polling: the root window's substructure events say the moment it happens.
 //

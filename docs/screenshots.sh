@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes the README's screenshots from the real game under a private X server:
 # the briefing of mission 1, and the main window in battle with a target shown
 # and hits counted. Needs a built game (./play.sh or ./test.sh builds it).

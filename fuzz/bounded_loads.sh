@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every file given (or found in the folders given) loads or is refused within
 # the bounds of time and memory of limits.sh, each in a process of its own: the
 # fuzzer runs it once and fails on a slow input (-timeout), on a process that

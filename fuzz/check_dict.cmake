@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The metafile fuzzer's dictionary offers every record code the readers know,
 # with the bytes the table of record codes gives it, and no code the table has
 # dropped. Entries named otherwise (header fields, flag values) are free.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes given to the bitmap reader end in a picture or a picture::Error, never in a crash.
 
 #include "picture/bitmap.h"

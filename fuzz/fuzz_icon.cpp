@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes given to the icon reader end in its images or a picture::Error, never in a crash.
 
 #include "picture/icon.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Metafile reader and player on arbitrary bytes: errors are fine, crashes,
 // hangs and runaway memory are not.
 #include <QFontMetricsF>

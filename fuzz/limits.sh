@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The bounds the picture readers are held to under the fuzzers, sourced by the
 # fuzzing sessions (session.sh) and the bounded loads (bounded_loads.sh, run
 # by the fuzz build's tests). The largest pictures the readers accept take

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fuzzes the picture readers, each from the repository's corpus
 # (fuzz/corpus/<reader>/) and the test corpora.
 #
@@ -8,7 +11,10 @@
 # ./test.sh runs the first form for a minute a reader. The second is a long
 # session: libFuzzer's -merge=1 keeps the smallest set of files, old and new,
 # that reaches all the code the corpus and the session reached, and the kept
-# corpus is committed. READER is bitmap, icon or metafile (default: all three).
+# corpus is committed, with the licence of each kept file restated by
+# `python3 fuzz/origins.py CORPORA_DIR` (a kept file can be made from another
+# project's test picture). READER is bitmap, icon or metafile (default: all
+# three).
 #
 # An input over the bounds of fuzz/limits.sh (time, memory, length) is a
 # failure. The input that failed is kept; add it by name to

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # appstream_validate(ARGS...): runs `appstreamcli ARGS...` in its strict mode
 # and fails on any remark but those accepted below, whichever AppStream release
 # the machine has. Included by the packaging checks.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // briefing-fit MISSION OUT.png: shows a mission's briefing as the game does and
 // checks that its text box holds every line of the briefing, none wrapped and
 // none cut off, in the game's own face. Prints what it measured and writes the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian source package and the binary packages brantek2000 and
 # brantek2000-data from this repository as it stands (tracked files, with
 # their uncommitted changes), in a scratch folder so that nothing lands beside

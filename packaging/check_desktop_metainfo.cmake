@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop entry and the AppStream metainfo pass their validators without a
 # remark: desktop-file-validate prints nothing, and appstreamcli in its strict
 # mode nothing but the remarks appstream_validate.cmake accepts. And the

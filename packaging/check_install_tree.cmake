@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `cmake --install` puts every file the installed game needs in place: the
 # command starts the game in the folder its pictures went to, and the desktop
 # entry and the man page name that command.

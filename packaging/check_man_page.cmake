@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The man page formats without a single groff warning.
 # cmake -D GROFF=... -D MAN_PAGE=... -P check_man_page.cmake
 

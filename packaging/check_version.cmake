@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The game has one version, project(VERSION) in CMakeLists.txt: the Debian
 # changelog's newest entry and the metainfo's newest release must carry it.
 # cmake -D VERSION=... -D CHANGELOG=... -D METAINFO_FILE=... -P check_version.cmake

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Clean-room install test of the Debian packages that packaging/build-deb.sh
 # built: in a fresh minimal root of this machine's Debian release (the one they
 # were built for), apt installs them with every dependency from the mirror; an

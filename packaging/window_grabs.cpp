@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // window-grabs OUT_FOLDER: starts the game's windows as the game does, in the
 // working directory's pictures, and writes each window as drawn to
 // OUT_FOLDER/<name>.png (Form1.png ... Form27.png, AboutBox.png, Form28.png),

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Built into every executable of the sanitized builds (the sanitize and fuzz
 // presets), so that the game started by hand is as strict and as quiet as
 // its tests: the sanitizers' runtime asks for these at start-up.

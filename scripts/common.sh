@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the scripts: installs missing Debian packages and builds with the
 # CMake presets.
 
@@ -19,7 +22,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-p
 # validators, a D-Bus session with the AT-SPI registry and its Python binding
 # (through which an end-to-end test reads the game as a screen reader does),
 # the Debian package tools (the package's own build dependencies come from
-# debian/control) and debootstrap for the clean-room install; and the window
+# debian/control), debootstrap for the clean-room install and reuse for each
+# file's licence; and the window
 # managers of the desktops players run on X11, each with the settings it
 # reads at start: Xfce's, MATE's (with its settings), Cinnamon's (with its),
 # GNOME's and KDE Plasma's (with its title bar, Breeze); and their Wayland
@@ -30,7 +34,7 @@ TEST_PACKAGES=(clang libclang-rt-dev xvfb xauth xdotool libxtst-dev x11-utils op
                sway wtype grim libwayland-dev pkgconf gnome-shell xwayland
                xdg-desktop-portal xdg-desktop-portal-gnome kwin-wayland
                desktop-file-utils appstream groff-base dpkg-dev file
-               dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap)
+               dbus at-spi2-core python3-gi gir1.2-atspi-2.0 lintian debootstrap reuse)
 
 # This machine's Debian release by its code name (bookworm, trixie, ...).
 machine_release() {

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # How much of the picture readers and the metafile player the tests and the
 # corpora reach: builds them with clang's source-based coverage (build-coverage/),
 # runs the picture tests, then every test corpus file, every kept file and

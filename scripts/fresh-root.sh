@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Proves the README's two commands on a fresh Debian machine of one release.
 # Makes a minimal root of that release with debootstrap (from the mirror this
 # machine's apt uses), adds git and nothing else, clones the committed state of

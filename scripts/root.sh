@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the scripts that prove something in a fresh minimal Debian root
 # (fresh-root.sh, packaging/clean-room.sh): the release it is made of, the root
 # made with debootstrap from the mirror this machine's apt uses, its mounts,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A private Wayland compositor, for the Wayland end-to-end tests
 # (tests/e2e/wayland/display.sh) and the clean-room install test: sway with
 # one headless output, drawn in memory (pixman), without Xwayland or input

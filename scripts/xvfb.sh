@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A private X server, for the end-to-end tests (tests/e2e/lib.sh), the
 # benchmarks (bench/run.sh) and the fresh roots (scripts/root.sh), and a wait
 # for a window there by its title.

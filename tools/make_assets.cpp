@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture the game reads into the data folder, and the desktop
 // icons for installation. All of it is our own art, drawn by code, and the
 // files come out byte for byte the same on every run.

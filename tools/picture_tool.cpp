@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // picture-tool: loads a picture file exactly as the game does and prints
 // "ok KIND WIDTHxHEIGHT", or the text the game's error box would show; it can
 // also write what the game would draw as a PNG.

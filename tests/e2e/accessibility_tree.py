@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the game's windows through AT-SPI, as a screen reader reads them.
 
   accessibility_tree.py tree TITLE    prints the tree of the window titled TITLE

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Through AT-SPI, as a screen reader reads it: the main window is the application's frame, the gauge a progress bar of the percentage shown, the panel read left to right with each number named with its caption, the briefing's text box named "Izvestaj" with the briefing as its text; F10, or Alt alone, puts the focus on the menu "Igra", and Escape, or Alt again, gives it back.
 # A private D-Bus session for this test alone, in which the accessibility bus
 # starts on demand. Its launcher leaves the bus's address in files under HOME

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # F2 opens the modal "Misija 1" centred over the main window (under Wayland, where sway places it), where F12 does nothing; Tab goes to its text box, where Enter does nothing, and back; Enter presses its "Start", then "Napad"; its close box changes no text of the main window and leaves the game playable.
 source "$(dirname "$0")/lib.sh"
 

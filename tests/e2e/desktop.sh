@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Under a desktop's own window manager (E2E_DESKTOP): the main window maps maximised, with the game's title and class, at every one of five starts, and F12 ends the game with exit code 0; F2 opens the briefing over it and Enter presses "Start"; a battle won by clicks brings the next briefing, which is back with the focus after the main window or itself was minimised; a battle without a hit brings "Poraz"; each dialog over the main window and with the keyboard focus.
 source "$(dirname "$0")/lib.sh"
 

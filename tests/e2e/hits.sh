@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Each click on the shown target adds 1 to "Oboreno:"; a press on the target counts on release in its slot even after the target moved on; a press beside it released on it, and the second press of a double click, count nothing.
 source "$(dirname "$0")/lib.sh"
 

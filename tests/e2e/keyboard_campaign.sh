@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # From the keyboard alone a player goes from mission to mission: Enter on each briefing's "Start", Enter for "Napad"; Enter and Space in a battle change nothing, Enter still starts the battle of mission 3, and Tab then Enter press "Nazad".
 source "$(dirname "$0")/lib.sh"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // layout_numbers: prints, as shell assignments, the numbers of the main
 // window's layout that the end-to-end helpers read the screen with. They are
 // taken from the game's own window as it is built, so the helpers never type

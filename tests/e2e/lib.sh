@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the end-to-end tests, sourced by each of them: a private display,
 # the game started in a scratch copy of its picture folder, real key and mouse
 # events, and ways to read the game's windows and screen.

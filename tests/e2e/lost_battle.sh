@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A 60-second battle without a hit is lost: the dialog "Poraz" shows with "Borbeni sati:" at 60 and "Oboreno:" at 0, and Tab moves between its button and its text box, where Enter does nothing; after Enter on its button the main window takes commands again.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Without "Ikona.ico" an error box "Brantek 2000" saying "Cannot open file Ikona.ico." shows before the main window, and after OK (Enter) the game opens all the same.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # At scales 2 and 1.5, the maximised main window shows the panel's three bevels whole and sharp on its bottom and right edges: light, dark, light from the outside in, each as many pixels wide as the scale rounds one design pixel to. A Wayland compositor that cannot offer the game a fractional scale makes it draw at the next whole scale and resizes that picture itself; there the bevels must still be sharp, each at most that whole scale wide. On X11 the game alone is scaled, on a screen 1919 pixels wide, which neither scale divides evenly; under Wayland the compositor scales its output, 1920 pixels wide, so that at 1.5 too the window is a whole number of logical pixels wide.
 SCREEN_WIDTH=1919 SCREEN_HEIGHT=1080
 [ "${E2E_DISPLAY:-x11}" = x11 ] || SCREEN_WIDTH=1920

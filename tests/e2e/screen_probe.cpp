@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // screen_probe: the end-to-end tests' eyes on the screen the game runs on: an
 // X screen, or under Wayland the compositor's output, which grim takes (a
 // Wayland client cannot read the screen itself). A compositor that grim

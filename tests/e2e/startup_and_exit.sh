@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up shows the main window "Brantek 2000" alone, maximised, without minimise and maximise boxes, its counters at 0; F12, the close box and F12 in a battle end the game with exit code 0.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bitmap file decodes to exactly its pixels, or is refused with the message the error box shows.
 
 #include <QBuffer>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Public test pictures load through the game's loader as their folder says: good ones are shown, bad ones refused with a reader's message, none crash.
 
 #include <QTest>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An icon file yields every image it lists, with its mask or alpha, or is refused with the error box's message.
 
 #include <QTest>

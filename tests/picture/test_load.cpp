@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading a picture file: the extension picks the reader, the name is opened as given, and every failure carries its message.
 #include "fixtures.h"
 #include "picture/picture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A metafile is recognised by its content, refused with the error box's message when damaged, and played stretched into any rectangle, painting nothing where it draws nothing.
 
 #include <QTest>

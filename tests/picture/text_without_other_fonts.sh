@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A metafile's text looks the same on a machine that has only the game's own
 # fonts (fonts-liberation) as on this one, whatever else is installed here:
 # the picture from the corpus whose face no Linux system has once drew

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Qt's accessibility switched on as a running screen reader switches it on,

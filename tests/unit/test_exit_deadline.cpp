@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bound on the game's teardown: a teardown that hangs ends at the
 // deadline with exit code 0; one that ends in time is not cut short.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A failing handler ends at the failure and is reported in the error box; the game goes on.
 #include "platform/failure.h"
 #include "picture/error.h"

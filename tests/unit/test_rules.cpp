@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The target's random source and the campaign's arithmetic follow fixed rules.
 #include "rules/battle.h"
 #include "rules/random.h"

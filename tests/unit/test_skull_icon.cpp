@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built-in icon is a 32 x 32 skull in the classic 16 colours, with green eyes, on a transparent background.
 #include "platform/skull_icon.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Game timers: interval 0 never ticks, same values change nothing, a new interval restarts the period, a stopped
 // timer is silent, and a follower ticks once after each tick of its leader, with the kernel's timer or without.
 //

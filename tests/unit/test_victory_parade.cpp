@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The victory parade's jets fly for the alliance: each wears its own state's flag as roundels, not the enemy's rings.
 #include "assets/flags.h"
 #include "assets/jet.h"

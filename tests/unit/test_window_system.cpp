@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Under GNOME's Wayland session an older Qt runs the game through Xwayland;
 // every other session, and a player's own choice, is left alone.
 #include "platform/window_system.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Assistive tools read the main window, the briefings and the end dialogs as the player sees them, and hear of a change only when what the player sees has changed.
 #include "dialogs/about.h"
 #include "main_window/dialogs.h"

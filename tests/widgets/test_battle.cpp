@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Battles: the spawner, hits, the clock, the judge and the four commands change the game as designed.
 #include "app/roster.h"
 #include "main_window/dialogs.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The campaign's dialogs show the mission table and put each mission, victory or defeat on the main window.
 #include "app/roster.h"
 #include "dialogs/briefing.h"

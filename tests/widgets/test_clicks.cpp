@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A hit is a left press on a shown target and its release inside that slot; double clicks and other buttons count nothing.
 #include "app/roster.h"
 #include "main_window/form1.h"

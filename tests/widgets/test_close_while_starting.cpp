@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player closes the main window the moment it maps, while the game is
 // still starting: the game must end as it would later, with exit code 0,
 // not go on running without a window. The close is given at the first event

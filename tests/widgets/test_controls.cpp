@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toolkit's controls draw as the game was designed: stretched pictures, see-through metafiles, the gauge's percentage.
 #include "picture/picture.h"
 #include "platform/gauge.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The gauge's frame and the panel's bevels are equally thick on every edge and lie on whole device pixels at any scale, the fill meeting the frame and the bevel keeping the panel's last row; at scale 1 every ring is one pixel, as designed.
 #include "main_window/form1.h"
 #include "platform/dock_area.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard alone plays the campaign: Enter clicks "Napad" in every ready phase unless the player gave another button the focus, Enter and Space change nothing in a battle, F2 and F12 wait while a dialog or an error box is up, and F10 or Alt reaches the menu bar.
 #include "main_window/form1.h"
 #include "platform/bit_button.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole campaign at full speed with a restless player: random clicks,
 // keys and window sizes between the clock's ticks, every target of a battle
 // still shot by a real click, and each dialog answered from the keyboard or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up creates every window once, in order, and lays out the main window as designed.
 #include "app/roster.h"
 #include "dialogs/about.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Regions and clipping: regions in target pixels from rectangles, region
 // objects and paths; the clip they make with each other; and the painting of
 // regions with a brush.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The enhanced metafile: a list of records, each a 32-bit type and a 32-bit
 // size in bytes (a multiple of 4), the first one the header with the picture's
 // bounds, frame and reference device. Coordinates are 32 bits, or 16 bits in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // EMF+ records: a 12-byte header (type, flags, size, data size) and their
 // data. Coordinates are floats, or 16-bit integers with the compressed flag,
 // or 7/15-bit steps from the previous point with the relative flag; colours

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 8-bit text of the records: read by the parsers for face names, and by
 // the player for the text it draws.
 

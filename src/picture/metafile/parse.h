@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Tools the two metafile readers share: a reader confined to one record, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The metafile player: the drawing state of a Windows device context and one
 // step per kind of record, played onto a QPainter. The steps are spread over
 // three files by concern: player.cpp keeps the dispatch, the mapping, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record codes of the three metafile formats the game reads: one table
 // for the readers, the asset generator's writer and the tests.
 

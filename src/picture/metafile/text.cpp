@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text: the face a font is drawn in on this machine, the decoding of 8-bit
 // text by its character set (encoding.cpp), and the placing of each character
 // cell as GDI places it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The placeable Windows metafile: a 22-byte placeable header (key, bounding
 // box, units per inch, checksum), the 18-byte metafile header, then records of
 // 16-bit words: a 32-bit size in words, a 16-bit function, the parameters,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The end-to-end tests' Wayland display, sourced by tests/e2e/lib.sh with
 # E2E_DISPLAY=wayland: a private sway (scripts/sway.sh) with the game as its
 # native Wayland client, keys through wtype (sway's virtual keyboard), the

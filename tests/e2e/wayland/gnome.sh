@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The end-to-end tests' display under GNOME, sourced by tests/e2e/lib.sh with
 # E2E_DISPLAY=wayland E2E_DESKTOP=gnome: a private gnome-shell, headless, with
 # one virtual monitor and Xwayland, in a session of its own (a session bus, a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The end-to-end tests' KDE Plasma display, sourced by tests/e2e/lib.sh with
 # E2E_DISPLAY=wayland E2E_DESKTOP=kde: a private KWin (kwin_wayland) with the
 # game as its native Wayland client. It offers the functions of

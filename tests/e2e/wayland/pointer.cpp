@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // wayland_pointer: the Wayland end-to-end tests' mouse. A compositor gives a
 // client no way to move the seat's pointer, so this one makes a pointer device
 // of its own through the virtual pointer protocol (sway and other wlroots

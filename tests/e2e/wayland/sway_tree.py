@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the windows of the sway session that SWAYSOCK names, from its tree.
 
   sway_tree.py windows      "ID TITLE" of each window shown, one a line

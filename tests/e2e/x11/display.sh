@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Brantek tim
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The end-to-end tests' X11 display, sourced by tests/e2e/lib.sh: a private
 # X server (Xvfb) with a window manager, keys through XTest from the tests'
 # own keyboard (x11/keys.cpp), the mouse through xdotool, and the windows read

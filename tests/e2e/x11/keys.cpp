@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Brantek tim
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // x11_keys: the X11 end-to-end tests' keyboard. It presses and releases each
 // key it is given, by its X key name (F2, Return, Tab, Alt_L, ...), in order,
 // through the XTest extension, as a real keyboard's keys reach the game: one
