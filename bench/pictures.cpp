@@ -521,6 +521,102 @@ void benchLargeBitmaps(const Options &options)
     }
 }
 
+// ---- tiny run-length bitmaps that announce tall pictures -------------------
+
+struct TinyBitmap
+{
+    const char *name;
+    int bits;
+    int width;
+    int height;
+    QByteArray runs;
+};
+
+// A few runs at the bottom, then the end of the picture, or the file's end
+// inside a run or a literal block: files as the fuzzers find them.
+const std::array tinyBitmaps{
+    TinyBitmap{"tiny-rle4-ends.bmp", 4, 3, 16'777'218, QByteArray("\x03\x12\0\0\x03\x34\0\0\0\x02\x01\xff\0\x01", 14)},
+    TinyBitmap{"tiny-rle4-cut.bmp", 4, 3, 16'777'218, QByteArray("\x03\x12\0\0\0\x03\x12", 7)},
+    TinyBitmap{"tiny-rle8-cut.bmp", 8, 2, 12'189'703, QByteArray("\x02\x05\0\0\x02\x06\0\0\x02", 9)},
+};
+
+QByteArray tinyFile(const TinyBitmap &bitmap)
+{
+    const int colours = 1 << bitmap.bits;
+    const quint32 pixelOffset = 14 + 40 + 4 * colours;
+    QByteArray out("BM");
+    putU32(out, quint32(pixelOffset + bitmap.runs.size()));
+    putU32(out, 0);
+    putU32(out, pixelOffset);
+    putU32(out, 40);
+    putU32(out, quint32(bitmap.width));
+    putU32(out, quint32(bitmap.height));
+    putU16(out, 1);
+    putU16(out, bitmap.bits);
+    putU32(out, bitmap.bits == 8 ? 1 : 2);
+    putU32(out, quint32(bitmap.runs.size()));
+    putU32(out, 2835);
+    putU32(out, 2835);
+    putU32(out, quint32(colours));
+    putU32(out, 0);
+    for (int i = 0; i < colours; ++i)
+        putU32(out, quint32(i * 0x111111 & 0xFFFFFF));
+    return out + bitmap.runs;
+}
+
+// Each file in fresh processes, by our reader and by Qt's: the best time and
+// peak memory of either, whether it decodes the file or refuses it.
+void benchTinyBitmaps(const Options &options)
+{
+    if (options.large.isEmpty())
+        return;
+    constexpr int rounds = 5;
+    for (const TinyBitmap &bitmap : tinyBitmaps) {
+        const QString path = QDir(options.large).filePath(QString::fromLatin1(bitmap.name));
+        const QByteArray bytes = tinyFile(bitmap);
+        QFile file(path);
+        const QString what = QStringLiteral("tiny run-length bitmap %1 (%2 bytes, %3x%4 %5-bit)")
+                                 .arg(QString::fromLatin1(bitmap.name))
+                                 .arg(bytes.size())
+                                 .arg(bitmap.width)
+                                 .arg(bitmap.height)
+                                 .arg(bitmap.bits);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+            std::printf("%s: not measured, cannot write %s\n", qPrintable(what), qPrintable(path));
+            continue;
+        }
+        file.close();
+        LargeLoad ours{1e18, 1e18, 0}, qt{1e18, 1e18, 0};
+        bool measured = true;
+        for (int round = 0; round < rounds && measured; ++round) {
+            for (auto [reader, best] : {std::pair{QStringLiteral("ours"), &ours}, std::pair{QStringLiteral("qt"), &qt}}) {
+                const std::optional<LargeLoad> load = loadLargeInChild(reader, path);
+                if (!load) {
+                    measured = false;
+                    break;
+                }
+                *best = {std::min(best->ms, load->ms), std::min(best->peakKiB, load->peakKiB), load->bytes};
+            }
+        }
+        QFile::remove(path);
+        if (!measured) {
+            std::printf("%s: not measured, a reader failed\n", qPrintable(what));
+            continue;
+        }
+        const auto outcome = [](const LargeLoad &load) {
+            return load.bytes > 0 ? QStringLiteral("decoded") : QStringLiteral("refused");
+        };
+        // Below a tenth of a millisecond, times are the clock's noise.
+        const bool met = ours.ms <= std::max(qt.ms, 0.1) && ours.peakKiB <= qt.peakKiB;
+        std::printf("%s: ours %s in %.2f ms, peak %.1f MiB; Qt %s in %.2f ms, peak %.1f MiB; memory %.2fx "
+                    "(target: Qt's time or better, or within 0.1 ms, and memory <= 1.00x: %s)\n",
+                    qPrintable(what), qPrintable(outcome(ours)), ours.ms, ours.peakKiB / 1024,
+                    qPrintable(outcome(qt)), qt.ms, qt.peakKiB / 1024, ours.peakKiB / qt.peakKiB,
+                    bench::verdict(met));
+        std::fflush(stdout);
+    }
+}
+
 void benchMetafile(const Options &options)
 {
     const QByteArray bytes = readAll(QDir(options.data).filePath(QStringLiteral("Jetplane.wmf")));
@@ -587,6 +683,7 @@ int main(int argc, char *argv[])
     benchBackgrounds(options);
     std::fflush(stdout);
     benchLargeBitmaps(options);
+    benchTinyBitmaps(options);
     benchMetafile(options);
     return 0;
 }

@@ -10,9 +10,9 @@
 # (in build/, configuring it first if needed), then measures under a private
 # Xvfb of 1920 x 1080 (started as the end-to-end tests start theirs):
 # start-up and memory beside a bare Qt window, the picture readers beside
-# Qt's decoder (the largest bitmaps too, written in a temporary folder), a
-# real 60-second battle beside a bare 1 ms Qt timer, and ten more battles in
-# the game's windows for the clock and the verdict. Takes about
+# Qt's decoder (the largest bitmaps and tiny run-length ones too, written in a
+# temporary folder), a real 60-second battle beside a bare 1 ms Qt timer, and
+# ten more battles in the game's windows for the clock and the verdict. Takes about
 # thirteen minutes (three with BRANTEK_BENCH_BATTLES=1). It installs nothing
 # and never fails because of a figure: a target that is missed is printed as
 # "missed".

@@ -415,12 +415,42 @@ public:
         size_t length;
     };
 
+    // Memory for pixels yet to be written: the last one released when it has
+    // the length, else new memory in huge pages.
     static void *take(size_t length)
     {
         {
             const std::lock_guard lock(spareLock);
             if (spare.start && spare.length == length)
                 return std::exchange(spare, Mapping{nullptr, 0}).start;
+        }
+        return map(length, true);
+    }
+
+    // New memory, which reads as 0. Unless in huge pages, the system makes
+    // its pages only where it is first written: a run-length picture may
+    // write a few rows of a tall one, and the rest then takes no memory.
+    static void *takeBlank(size_t length, bool huge) { return map(length, huge); }
+
+    // A QImage cleanup function; info is the Mapping made for the image.
+    static void release(void *info)
+    {
+        const std::unique_ptr<Mapping> mapping(static_cast<Mapping *>(info));
+        Mapping old{nullptr, 0};
+        {
+            const std::lock_guard lock(spareLock);
+            old = std::exchange(spare, *mapping);
+        }
+        if (old.start)
+            munmap(old.start, old.length);
+    }
+
+private:
+    static void *map(size_t length, bool huge)
+    {
+        if (!huge) {
+            void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            return mapped == MAP_FAILED ? nullptr : mapped;
         }
         // Whole huge pages, cut from a mapping one page longer so that they
         // can start on a page boundary.
@@ -437,33 +467,34 @@ public:
         return reinterpret_cast<void *>(start);
     }
 
-    // A QImage cleanup function; info is the Mapping made for the image.
-    static void release(void *info)
-    {
-        const std::unique_ptr<Mapping> mapping(static_cast<Mapping *>(info));
-        Mapping old{nullptr, 0};
-        {
-            const std::lock_guard lock(spareLock);
-            old = std::exchange(spare, *mapping);
-        }
-        if (old.start)
-            munmap(old.start, old.length);
-    }
-
-private:
     static inline std::mutex spareLock;
     static inline Mapping spare{nullptr, 0};
 };
 
-// An image for the pixels of a bitmap; a large one in ImageMemory.
-QImage newImage(int width, int height, QImage::Format format)
+// What a reader writes of its image: every pixel, or at most so many bytes
+// of pixels, the others left as they start: 0, the first colour of the table.
+struct Writes
+{
+    bool everyPixel;
+    qint64 mostBytes;
+};
+
+// An image for the pixels of a bitmap; a large one in ImageMemory, new and
+// blank when the reader leaves pixels unwritten, and then in huge pages only
+// if it may write half of them.
+QImage newImage(int width, int height, QImage::Format format, Writes writes)
 {
     const qsizetype bytesPerLine = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
     const auto bytes = size_t(bytesPerLine) * size_t(height);
-    if (bytes < ImageMemory::hugePage / 2)
-        return QImage(width, height, format);
+    if (bytes < ImageMemory::hugePage / 2) {
+        QImage image(width, height, format);
+        if (!writes.everyPixel)
+            image.fill(0);
+        return image;
+    }
     const size_t length = (bytes + ImageMemory::hugePage - 1) / ImageMemory::hugePage * ImageMemory::hugePage;
-    void *pixels = ImageMemory::take(length);
+    void *pixels = writes.everyPixel ? ImageMemory::take(length)
+                                     : ImageMemory::takeBlank(length, size_t(writes.mostBytes) >= bytes / 2);
     if (!pixels)
         return {};
     return QImage(static_cast<uchar *>(pixels), width, height, bytesPerLine, format, &ImageMemory::release,
@@ -581,10 +612,10 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
 // edge, whatever their colour index, reading their bytes all the same. The
 // position then stays at the edge. A run on a row above the picture, a jump
 // that would leave it and a line end past the top row make the file invalid.
-// Pixels the runs jump over keep the first colour of the table.
+// Pixels the runs jump over keep the first colour of the table: the image
+// starts blank.
 void readRuns(PixelData &in, const Header &h, const Palette &palette, QImage &image, const char *notValid)
 {
-    image.fill(0);
     const bool nibbles = h.compression == Compression::Rle4;
     const auto checked = [&](int index) {
         if (index >= palette.size)
@@ -682,7 +713,9 @@ QImage readPixels(PixelData &in, const Header &h, const Palette &palette, const 
     const qsizetype maskSize = h.maskFollows ? rowSize(h.width, 1) * h.height : 0;
     if (h.imageSize > in.remaining() || rowsSize + maskSize > in.remaining())
         throw Error(message::streamRead);
-    QImage image = newImage(h.width, h.height, imageFormat(h));
+    // Two bytes of runs write at most 255 pixels, a byte each.
+    const Writes writes = runs ? Writes{false, in.remaining() / 2 * 255} : Writes{true, 0};
+    QImage image = newImage(h.width, h.height, imageFormat(h), writes);
     if (image.isNull())
         throw Error(message::tooLarge);
     if (h.bitCount <= 8)

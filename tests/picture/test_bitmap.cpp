@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <unistd.h>
 #include <utility>
 
 using fixture::BitmapFile;
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void largeFilesDecodeWhole();
     void keptFilesLoadOrAreRefused_data();
     void keptFilesLoadOrAreRefused();
+    void blankRunsTakeNoMemory();
 };
 
 void TestBitmap::decodes_data()
@@ -435,6 +437,34 @@ void TestBitmap::keptFilesLoadOrAreRefused()
     }
     const QByteArrayView dib = QByteArrayView(bytes).sliced(14);
     QCOMPARE(image.size(), picture::readDibSize(dib, false, picture::message::bitmapNotValid));
+}
+
+// The pages of this process in memory, in bytes.
+static qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+void TestBitmap::blankRunsTakeNoMemory()
+{
+    // 8192 x 8192 palette indices, 64 MiB, announced by a kilobyte whose runs
+    // end the picture at once: the pixels they leave show the first colour,
+    // and take memory only once written. A bound far above that (16 MiB)
+    // catches a picture made in full up front.
+    QFile file(QStringLiteral(BRANTEK_FIXTURES_DIR "/bitmap/rle8-largest-picture-left-blank.bmp"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qint64 before = residentBytes();
+    QVERIFY(before > 0);
+    const QImage image = picture::readBitmap(bytes);
+    const qint64 grown = residentBytes() - before;
+    QCOMPARE(image.size(), QSize(8192, 8192));
+    QCOMPARE(image.pixel(4096, 4096), image.color(0));
+    QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB more in memory").arg(grown >> 20)));
 }
 
 QTEST_APPLESS_MAIN(TestBitmap)
