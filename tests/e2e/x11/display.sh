@@ -204,20 +204,21 @@ key() {
     "$X11_KEYS" "$@" || fail "the keyboard did not press $*"
 }
 
-# Qt gives a window the window that carries its user time
-# (_NET_WM_USER_TIME_WINDOW) at the first key or click it takes. Marco reads
-# that window from the property and selects its events without trapping the
-# error of a window gone: a game that quits at its very first key destroys
-# the window meanwhile, and a BadWindow error ends marco (four starts in some
-# four hundred here). Before a test ends a game that has taken no input yet,
-# Shift gives the window its user-time window, and the window manager a
-# moment to take it in.
+# Under a window manager that takes the user time from a window of its own
+# (_NET_WM_USER_TIME_WINDOW, which marco does and KWin does not), Qt makes
+# that window at the first key or click the game's window takes. Marco reads
+# it from the property and selects its events without trapping the error of
+# a window gone: a game that quits at its very first key destroys it
+# meanwhile, and a BadWindow error ends marco (four starts in some four
+# hundred here). Before a test ends a game that has taken no input yet,
+# Shift gives the window its user time, and the window manager a moment to
+# take it in.
 before_first_key_quits() {
     local deadline
     key Shift_L
     deadline=$(( $(now_ms) + 3000 ))
-    until xprop -id "$1" _NET_WM_USER_TIME_WINDOW 2>/dev/null | grep -q 'window id'; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "Shift gave the main window no user-time window"
+    until xprop -id "$1" _NET_WM_USER_TIME_WINDOW _NET_WM_USER_TIME 2>/dev/null | grep -qE 'window id|= '; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "Shift gave the main window no user time"
         sleep 0.05
     done
     sleep 0.2
