@@ -68,7 +68,9 @@ def holder(statement):
     """The holder a statement names, without tag, copyright sign or years."""
     text = re.sub(r"^SPDX-(File|Snippet)CopyrightText:", "", statement.strip()).strip()
     while True:
+        # REUSE-IgnoreStart (a pattern, not a notice)
         shorter = re.sub(r"^(copyright|\(c\)|©)\s*", "", text, flags=re.IGNORECASE)
+        # REUSE-IgnoreEnd
         shorter = re.sub(r"^\d{4}(\s*-\s*\d{4})?\s*,?\s*", "", shorter)
         if shorter == text:
             return re.sub(r"^by\s+", "", " ".join(text.split()))
