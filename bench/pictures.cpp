@@ -475,6 +475,29 @@ std::optional<LargeLoad> loadLargeInChild(const QString &reader, const QString &
     return LargeLoad{fields[0].toDouble(), fields[1].toDouble(), fields[2].toLongLong()};
 }
 
+struct BestLoads
+{
+    LargeLoad ours;
+    LargeLoad qt;
+};
+
+// The best time and the best peak memory of each reader over ROUNDS
+// alternating rounds of fresh processes, so both see the same machine; none
+// when a reader failed, or refused the file unless REFUSALS count.
+std::optional<BestLoads> bestLoads(const QString &path, int rounds, bool refusals)
+{
+    BestLoads best{{1e18, 1e18, 0}, {1e18, 1e18, 0}};
+    for (int round = 0; round < rounds; ++round) {
+        for (auto [reader, kept] : {std::pair{QStringLiteral("ours"), &best.ours}, std::pair{QStringLiteral("qt"), &best.qt}}) {
+            const std::optional<LargeLoad> load = loadLargeInChild(reader, path);
+            if (!load || (!refusals && load->bytes == 0))
+                return std::nullopt;
+            *kept = {std::min(kept->ms, load->ms), std::min(kept->peakKiB, load->peakKiB), load->bytes};
+        }
+    }
+    return best;
+}
+
 void benchLargeBitmaps(const Options &options)
 {
     if (options.large.isEmpty())
@@ -491,25 +514,14 @@ void benchLargeBitmaps(const Options &options)
             std::printf("%s: not measured, cannot write %s\n", qPrintable(what), qPrintable(path));
             continue;
         }
-        // Best of each, in alternating rounds so both see the same machine.
-        LargeLoad ours{1e18, 1e18, 0}, qt{1e18, 1e18, 0};
-        bool measured = true;
-        for (int round = 0; round < rounds && measured; ++round) {
-            for (auto [reader, best] : {std::pair{QStringLiteral("ours"), &ours}, std::pair{QStringLiteral("qt"), &qt}}) {
-                const std::optional<LargeLoad> load = loadLargeInChild(reader, path);
-                if (!load || load->bytes == 0) {
-                    measured = false;
-                    break;
-                }
-                *best = {std::min(best->ms, load->ms), std::min(best->peakKiB, load->peakKiB), load->bytes};
-            }
-        }
+        const std::optional<BestLoads> best = bestLoads(path, rounds, false);
         const qint64 fileSize = QFileInfo(path).size();
         QFile::remove(path);
-        if (!measured) {
+        if (!best) {
             std::printf("%s: not measured, a reader refused it or failed\n", qPrintable(what));
             continue;
         }
+        const auto &[ours, qt] = *best;
         const double time = ours.ms / qt.ms;
         const double memory = ours.peakKiB / qt.peakKiB;
         std::printf("%s (%.1f MiB): ours %.0f ms, peak %.0f MiB (image %.0f MiB); Qt %.0f ms, peak %.0f MiB "
@@ -586,23 +598,13 @@ void benchTinyBitmaps(const Options &options)
             continue;
         }
         file.close();
-        LargeLoad ours{1e18, 1e18, 0}, qt{1e18, 1e18, 0};
-        bool measured = true;
-        for (int round = 0; round < rounds && measured; ++round) {
-            for (auto [reader, best] : {std::pair{QStringLiteral("ours"), &ours}, std::pair{QStringLiteral("qt"), &qt}}) {
-                const std::optional<LargeLoad> load = loadLargeInChild(reader, path);
-                if (!load) {
-                    measured = false;
-                    break;
-                }
-                *best = {std::min(best->ms, load->ms), std::min(best->peakKiB, load->peakKiB), load->bytes};
-            }
-        }
+        const std::optional<BestLoads> best = bestLoads(path, rounds, true);
         QFile::remove(path);
-        if (!measured) {
+        if (!best) {
             std::printf("%s: not measured, a reader failed\n", qPrintable(what));
             continue;
         }
+        const auto &[ours, qt] = *best;
         const auto outcome = [](const LargeLoad &load) {
             return load.bytes > 0 ? QStringLiteral("decoded") : QStringLiteral("refused");
         };

@@ -424,29 +424,13 @@ public:
             if (spare.start && spare.length == length)
                 return std::exchange(spare, Mapping{nullptr, 0}).start;
         }
-        return map(length, true);
+        return takeBlank(length, true);
     }
 
     // New memory, which reads as 0. Unless in huge pages, the system makes
     // its pages only where it is first written: a run-length picture may
     // write a few rows of a tall one, and the rest then takes no memory.
-    static void *takeBlank(size_t length, bool huge) { return map(length, huge); }
-
-    // A QImage cleanup function; info is the Mapping made for the image.
-    static void release(void *info)
-    {
-        const std::unique_ptr<Mapping> mapping(static_cast<Mapping *>(info));
-        Mapping old{nullptr, 0};
-        {
-            const std::lock_guard lock(spareLock);
-            old = std::exchange(spare, *mapping);
-        }
-        if (old.start)
-            munmap(old.start, old.length);
-    }
-
-private:
-    static void *map(size_t length, bool huge)
+    static void *takeBlank(size_t length, bool huge)
     {
         if (!huge) {
             void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -467,6 +451,20 @@ private:
         return reinterpret_cast<void *>(start);
     }
 
+    // A QImage cleanup function; info is the Mapping made for the image.
+    static void release(void *info)
+    {
+        const std::unique_ptr<Mapping> mapping(static_cast<Mapping *>(info));
+        Mapping old{nullptr, 0};
+        {
+            const std::lock_guard lock(spareLock);
+            old = std::exchange(spare, *mapping);
+        }
+        if (old.start)
+            munmap(old.start, old.length);
+    }
+
+private:
     static inline std::mutex spareLock;
     static inline Mapping spare{nullptr, 0};
 };
