@@ -5,7 +5,7 @@
 #include "app/roster.h"
 #include "dialogs/briefing.h"
 #include "dialogs/ending.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/gauge.h"
