@@ -17,6 +17,9 @@
 
 #include "measure.h"
 
+// The large and tiny bitmaps are written as the reader tests write theirs.
+#include "bitmap_fixture.h"
+
 #include "picture/bitmap.h"
 #include "picture/error.h"
 #include "picture/metafile.h"
@@ -350,17 +353,6 @@ constexpr std::array largeBitmaps{LargeBitmap{"plain-1.bmp", 1, false}, LargeBit
                                   LargeBitmap{"plain-8.bmp", 8, false}, LargeBitmap{"plain-24.bmp", 24, false},
                                   LargeBitmap{"rle-4.bmp", 4, true}, LargeBitmap{"rle-8.bmp", 8, true}};
 
-void putU16(QByteArray &out, int value)
-{
-    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-}
-
-void putU32(QByteArray &out, quint32 value)
-{
-    putU16(out, int(value & 0xFFFF));
-    putU16(out, int(value >> 16));
-}
-
 // One row of pixels: a pattern that uses every colour of the table, or for
 // run-length files runs of 255 pixels, the longest there are, each in the next
 // colour, and the row's end.
@@ -375,7 +367,7 @@ QByteArray largeRow(const LargeBitmap &bitmap, int y)
         }
         return row.append('\0').append('\0');
     }
-    const qsizetype stride = (qsizetype(largeSide) * bitmap.bits + 31) / 32 * 4;
+    const qsizetype stride = picture::dib::rowSize(largeSide, bitmap.bits);
     row.resize(stride);
     for (qsizetype i = 0; i < stride; ++i)
         row[i] = char((i * 7 + y * 13) & 0xFF);
@@ -387,39 +379,25 @@ bool writeLargeBitmap(const QString &path, const LargeBitmap &bitmap)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const int colours = bitmap.bits <= 8 ? 1 << bitmap.bits : 0;
-    const quint32 pixelOffset = 14 + 40 + 4 * colours;
-    QByteArray head("BM");
-    putU32(head, 0); // file size, set at the end
-    putU32(head, 0);
-    putU32(head, pixelOffset);
-    putU32(head, 40);
-    putU32(head, largeSide);
-    putU32(head, largeSide);
-    putU16(head, 1);
-    putU16(head, bitmap.bits);
-    putU32(head, bitmap.runs ? (bitmap.bits == 8 ? 1 : 2) : 0);
-    putU32(head, 0); // image size, set at the end
-    putU32(head, 2835);
-    putU32(head, 2835);
-    putU32(head, colours);
-    putU32(head, 0);
-    for (int i = 0; i < colours; ++i)
-        putU32(head, quint32(i * 0x25 % 256 | (i * 0x5B % 256) << 8 | (i * 0x97 % 256) << 16));
-    file.write(head);
+    fixture::Dib dib{.width = largeSide, .height = largeSide, .bitCount = uint16_t(bitmap.bits)};
+    if (bitmap.runs)
+        dib.compression = bitmap.bits == 8 ? picture::dib::rle8 : picture::dib::rle4;
+    if (bitmap.bits <= 8) {
+        dib.colourCount = 1u << bitmap.bits;
+        for (int i = 0; i < 1 << bitmap.bits; ++i)
+            dib.colours.append(qRgb(i * 0x97 % 256, i * 0x5B % 256, i * 0x25 % 256));
+    }
+    // Every row is as long as the first; runs end with the picture's end.
+    const QByteArray endOfRuns("\0\1", 2);
+    const qint64 pixelBytes = largeRow(bitmap, 0).size() * qint64(largeSide) + (bitmap.runs ? endOfRuns.size() : 0);
+    dib.imageSize = quint32(pixelBytes);
+    fixture::BitmapFile head{.dib = dib};
+    head.fileSize = quint32(head.bytes().size() + pixelBytes);
+    file.write(head.bytes());
     for (int y = 0; y < largeSide; ++y)
         file.write(largeRow(bitmap, y));
     if (bitmap.runs)
-        file.write(QByteArray("\0\1", 2));
-    const qint64 size = file.pos();
-    QByteArray sizes;
-    putU32(sizes, quint32(size));
-    file.seek(2);
-    file.write(sizes);
-    sizes.clear();
-    putU32(sizes, quint32(size - pixelOffset));
-    file.seek(34);
-    file.write(sizes);
+        file.write(endOfRuns);
     return file.error() == QFileDevice::NoError;
 }
 
@@ -554,26 +532,18 @@ const std::array tinyBitmaps{
 
 QByteArray tinyFile(const TinyBitmap &bitmap)
 {
-    const int colours = 1 << bitmap.bits;
-    const quint32 pixelOffset = 14 + 40 + 4 * colours;
-    QByteArray out("BM");
-    putU32(out, quint32(pixelOffset + bitmap.runs.size()));
-    putU32(out, 0);
-    putU32(out, pixelOffset);
-    putU32(out, 40);
-    putU32(out, quint32(bitmap.width));
-    putU32(out, quint32(bitmap.height));
-    putU16(out, 1);
-    putU16(out, bitmap.bits);
-    putU32(out, bitmap.bits == 8 ? 1 : 2);
-    putU32(out, quint32(bitmap.runs.size()));
-    putU32(out, 2835);
-    putU32(out, 2835);
-    putU32(out, quint32(colours));
-    putU32(out, 0);
-    for (int i = 0; i < colours; ++i)
-        putU32(out, quint32(i * 0x111111 & 0xFFFFFF));
-    return out + bitmap.runs;
+    fixture::Dib dib{.width = bitmap.width,
+                     .height = bitmap.height,
+                     .bitCount = uint16_t(bitmap.bits),
+                     .compression = bitmap.bits == 8 ? picture::dib::rle8 : picture::dib::rle4,
+                     .imageSize = quint32(bitmap.runs.size()),
+                     .colourCount = 1u << bitmap.bits,
+                     .pixels = bitmap.runs};
+    for (int i = 0; i < 1 << bitmap.bits; ++i) {
+        const int colour = i * 0x111111 & 0xFFFFFF;
+        dib.colours.append(qRgb(colour >> 16, colour >> 8 & 0xFF, colour & 0xFF));
+    }
+    return fixture::BitmapFile{.dib = dib}.bytes();
 }
 
 // Each file in fresh processes, by our reader and by Qt's: the best time and

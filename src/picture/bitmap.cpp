@@ -4,7 +4,10 @@
 #include "bitmap.h"
 
 #include "byte_reader.h"
+#include "dib_header.h"
 #include "error.h"
+#include "image_memory.h"
+#include "pixel_data.h"
 
 #include <QIODevice>
 #include <QRgb>
@@ -17,39 +20,15 @@
 #include <cstring>
 #include <cstdint>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <utility>
-
-#include <sys/mman.h>
 
 namespace picture {
 
 namespace {
 
-// Info header sizes. OS/2 1.x stores 16-bit sizes and three-byte colours; the
-// OS/2 2.x headers (16 and 64 bytes) share the first fields of the Windows
-// 40-byte header; 52, 56, 108 and 124 bytes carry the colour masks inside.
-constexpr uint32_t coreHeaderSize = 12;
-constexpr uint32_t os2ShortHeaderSize = 16;
-constexpr uint32_t infoHeaderSize = 40;
-constexpr uint32_t rgbMasksHeaderSize = 52;
-constexpr uint32_t alphaMaskHeaderSize = 56;
-constexpr uint32_t os2HeaderSize = 64;
-constexpr uint32_t v4HeaderSize = 108;
-constexpr uint32_t v5HeaderSize = 124;
-
-// The compression codes of the info header.
-constexpr uint32_t codeRgb = 0;
-constexpr uint32_t codeRle8 = 1;
-constexpr uint32_t codeRle4 = 2;
-constexpr uint32_t codeBitfields = 3;
-constexpr uint32_t codeAlphaBitfields = 6;
-
 // The file header, the largest info header with its colour masks and a full
 // colour table: all a bitmap file holds before its pixels that we read.
-constexpr qint64 headSize = 14 + v5HeaderSize + 4 * 4 + 256 * 4;
+constexpr qint64 headSize = 14 + dib::v5HeaderSize + 4 * 4 + 256 * 4;
 
 // Densities more than this many times apart describe pixels a hundred times
 // longer than wide: no picture is drawn like that, only a damaged header.
@@ -108,14 +87,6 @@ private:
     std::array<uint8_t, 256> m_table{};
 };
 
-bool isKnownHeaderSize(uint32_t size)
-{
-    constexpr std::array known{coreHeaderSize, os2ShortHeaderSize, infoHeaderSize,
-                               rgbMasksHeaderSize, alphaMaskHeaderSize, os2HeaderSize,
-                               v4HeaderSize, v5HeaderSize};
-    return std::find(known.begin(), known.end(), size) != known.end();
-}
-
 bool isContiguous(uint32_t mask)
 {
     const uint32_t shifted = mask >> std::countr_zero(mask);
@@ -124,7 +95,7 @@ bool isContiguous(uint32_t mask)
 
 // Red, green and blue must each own bits; alpha may be absent. No two channels
 // may share a bit, and none may reach past the pixel.
-void checkMasks(const std::array<uint32_t, 4> &masks, int bitCount, const char *notValid)
+void checkMasks(const std::array<uint32_t, 4> &masks, int bitCount, Message notValid)
 {
     const uint32_t pixelBits = bitCount == 32 ? 0xFFFFFFFFu : (1u << bitCount) - 1;
     uint32_t taken = 0;
@@ -144,53 +115,34 @@ void checkMasks(const std::array<uint32_t, 4> &masks, int bitCount, const char *
 // Reads the info header at the reader's position, and the colour masks that
 // follow a 40-byte one, and checks them; the reader is left at the colour table.
 // Only the header is read: a bad one is refused before any pixel is touched.
-Header readHeader(ByteReader &in, bool maskFollows, const char *notValid)
+Header readHeader(ByteReader &in, bool maskFollows, Message notValid)
 {
     const qsizetype start = in.pos();
-    const uint32_t size = in.u32();
-    if (!isKnownHeaderSize(size))
+    // A header of a size we do not know is refused before its fields are read.
+    if (!dib::isKnownHeaderSize(ByteReader(in).u32()))
         throw Error(notValid);
+    const dib::Fields fields = dib::readFields(in);
+    const uint32_t size = fields.headerSize;
 
     Header h;
     h.maskFollows = maskFollows;
-    int64_t width = 0;
-    int64_t height = 0;
-    uint16_t planes = 0;
-    uint32_t compression = codeRgb;
-    int32_t xDensity = 0;
-    int32_t yDensity = 0;
-    uint32_t colourCount = 0;
+    h.bitCount = fields.bitCount;
+    h.colourEntrySize = size == dib::coreHeaderSize ? 3 : 4;
+    h.imageSize = fields.imageSize;
+    const int64_t width = fields.width;
+    int64_t height = fields.height;
+    const uint32_t compression = fields.compression;
     std::array<uint32_t, 4> headerMasks{};
-    if (size == coreHeaderSize) {
-        width = in.u16();
-        height = in.u16();
-        planes = in.u16();
-        h.bitCount = in.u16();
-        h.colourEntrySize = 3;
-    } else {
-        width = in.i32();
-        height = in.i32();
-        planes = in.u16();
-        h.bitCount = in.u16();
-    }
-    if (size >= infoHeaderSize) {
-        compression = in.u32();
-        h.imageSize = in.u32();
-        xDensity = in.i32();
-        yDensity = in.i32();
-        colourCount = in.u32();
-        in.skip(4); // important colours: a hint for palette displays
-    }
     // The OS/2 2.x header puts units and halftoning fields where Windows keeps its masks.
-    if (size >= rgbMasksHeaderSize && size != os2HeaderSize) {
+    if (size >= dib::rgbMasksHeaderSize && size != dib::os2HeaderSize) {
         for (int i = 0; i < 3; ++i)
             headerMasks[i] = in.u32();
-        if (size >= alphaMaskHeaderSize)
+        if (size >= dib::alphaMaskHeaderSize)
             headerMasks[3] = in.u32();
     }
     in.seek(start + size);
 
-    if (planes != 1)
+    if (fields.planes != 1)
         throw Error(notValid);
     constexpr std::array bitCounts{1, 2, 4, 8, 16, 24, 32};
     if (std::find(bitCounts.begin(), bitCounts.end(), h.bitCount) == bitCounts.end())
@@ -206,9 +158,9 @@ Header readHeader(ByteReader &in, bool maskFollows, const char *notValid)
         height /= 2;
     }
 
-    const bool os2Header = size == os2ShortHeaderSize || size == os2HeaderSize;
+    const bool os2Header = size == dib::os2ShortHeaderSize || size == dib::os2HeaderSize;
     switch (compression) {
-    case codeRgb:
+    case dib::rgb:
         // 16 bits are five per channel; 32 are eight, and in an icon the top
         // byte is its alpha channel.
         if (h.bitCount == 16)
@@ -216,28 +168,23 @@ Header readHeader(ByteReader &in, bool maskFollows, const char *notValid)
         else if (h.bitCount == 32)
             h.masks = {0xFF0000, 0xFF00, 0xFF, maskFollows ? 0xFF000000 : 0};
         break;
-    case codeRle8:
-    case codeRle4:
+    case dib::rle8:
+    case dib::rle4:
         // Runs are laid out from the bottom row up, and an icon's mask has no
         // place behind them.
-        if (h.bitCount != (compression == codeRle8 ? 8 : 4) || h.topDown || maskFollows)
+        if (h.bitCount != (compression == dib::rle8 ? 8 : 4) || h.topDown || maskFollows)
             throw Error(notValid);
-        h.compression = compression == codeRle8 ? Compression::Rle8 : Compression::Rle4;
+        h.compression = compression == dib::rle8 ? Compression::Rle8 : Compression::Rle4;
         break;
-    case codeBitfields:
-    case codeAlphaBitfields:
+    case dib::bitfields:
+    case dib::alphaBitfields:
         // OS/2 uses these codes for Huffman and 24-bit run-length coding.
         if ((h.bitCount != 16 && h.bitCount != 32) || os2Header)
             throw Error(notValid);
         h.compression = Compression::Bitfields;
-        if (size == infoHeaderSize) {
-            for (int i = 0; i < 3; ++i)
-                h.masks[i] = in.u32();
-            if (compression == codeAlphaBitfields)
-                h.masks[3] = in.u32();
-        } else {
-            h.masks = headerMasks;
-        }
+        h.masks = headerMasks;
+        for (int i = 0; i < dib::masksAfterHeader(fields); ++i)
+            h.masks[i] = in.u32();
         checkMasks(h.masks, h.bitCount, notValid);
         break;
     default:
@@ -245,17 +192,19 @@ Header readHeader(ByteReader &in, bool maskFollows, const char *notValid)
         throw Error(notValid);
     }
 
+    const int32_t xDensity = fields.xDensity;
+    const int32_t yDensity = fields.yDensity;
     if (xDensity > 0 && yDensity > 0
         && std::max(xDensity, yDensity) > maxDensityRatio * std::min(xDensity, yDensity))
         throw Error(notValid);
 
     if (h.bitCount <= 8) {
         const uint32_t fullTable = 1u << h.bitCount;
-        if (colourCount > fullTable)
+        if (fields.colourCount > fullTable)
             throw Error(notValid);
-        h.colours = colourCount ? colourCount : fullTable;
+        h.colours = fields.colourCount ? fields.colourCount : fullTable;
     } else {
-        h.colours = colourCount;
+        h.colours = fields.colourCount;
     }
 
     if (width * height > maxPixels)
@@ -292,91 +241,6 @@ Palette readColourTable(ByteReader &in, const Header &h, std::optional<qsizetype
     return palette;
 }
 
-// Rows are padded to whole 32-bit words.
-qsizetype rowSize(int width, int bitCount)
-{
-    return (qsizetype(width) * bitCount + 31) / 32 * 4;
-}
-
-// The pixel data of a bitmap, from where it starts to the end of what holds
-// it: bytes in memory (a bitmap inside an icon or a metafile record) or the
-// rest of a file. A file is read as the pixels are decoded, plain rows
-// straight into the image, so that a large picture is never held twice.
-class PixelData
-{
-public:
-    explicit PixelData(QByteArrayView bytes) : m_window{bytes} {}
-    PixelData(QIODevice &device, qint64 size) : m_device{&device}, m_unread{size} {}
-
-    qint64 remaining() const { return m_window.size() - m_pos + m_unread; }
-
-    // The next row of n bytes: where it lies in memory or in the piece of the
-    // file read last, or else read into dst. Rows shorter than a piece are
-    // read a piece at a time, longer ones straight from the file.
-    const uchar *row(uchar *dst, qsizetype n)
-    {
-        if (m_window.size() - m_pos < n && n <= chunkSize && m_unread > 0)
-            refill(std::min<qint64>(n, remaining()));
-        if (m_window.size() - m_pos >= n)
-            return reinterpret_cast<const uchar *>(bytes(n).data());
-        read(dst, n);
-        return dst;
-    }
-
-    // The next n bytes, valid until the next call.
-    QByteArrayView bytes(qsizetype n)
-    {
-        if (m_window.size() - m_pos < n)
-            refill(n);
-        const QByteArrayView v = m_window.sliced(m_pos, n);
-        m_pos += n;
-        return v;
-    }
-    uint8_t u8() { return uint8_t(bytes(1).front()); }
-
-private:
-    static constexpr qint64 chunkSize = 32 * 1024;
-
-    // The next n bytes, into dst.
-    void read(uchar *dst, qsizetype n)
-    {
-        const qsizetype buffered = std::min(n, m_window.size() - m_pos);
-        if (buffered > 0)
-            std::memcpy(dst, m_window.data() + m_pos, size_t(buffered));
-        m_pos += buffered;
-        const qsizetype rest = n - buffered;
-        if (rest == 0)
-            return;
-        if (rest > m_unread || m_device->read(reinterpret_cast<char *>(dst + buffered), rest) != rest)
-            throw Error(message::streamRead);
-        m_unread -= rest;
-    }
-
-    // Keeps what is left of the window and reads at least enough for n bytes.
-    void refill(qsizetype n)
-    {
-        const qsizetype kept = m_window.size() - m_pos;
-        if (n - kept > m_unread)
-            throw Error(message::streamRead);
-        const auto wanted = qsizetype(std::min(m_unread, std::max<qint64>(chunkSize, n) - kept));
-        QByteArray next(kept + wanted, Qt::Uninitialized);
-        if (kept > 0)
-            std::memcpy(next.data(), m_window.data() + m_pos, size_t(kept));
-        if (m_device->read(next.data() + kept, wanted) != wanted)
-            throw Error(message::streamRead);
-        m_unread -= wanted;
-        m_chunk = std::move(next);
-        m_window = m_chunk;
-        m_pos = 0;
-    }
-
-    QIODevice *m_device{nullptr};
-    QByteArray m_chunk;
-    QByteArrayView m_window;
-    qsizetype m_pos{0};
-    qint64 m_unread{0};
-};
-
 // The form a bitmap is kept in until it is drawn, as Qt's own reader keeps
 // it: palette pictures as indices into their colours, the others as 32-bit
 // colours.
@@ -395,108 +259,6 @@ QList<QRgb> colourTable(const Palette &palette)
     if (palette.size == 0)
         return {qRgb(0, 0, 0)};
     return QList<QRgb>(palette.colours.begin(), palette.colours.begin() + palette.size);
-}
-
-// Memory for large images: mapped for each alone, in 2 MiB pages where the
-// system offers them. Its first writes then fault once per 2 MiB rather than
-// once per 4 KiB, and on machines we measured those faults were most of the
-// time a large bitmap took to read (64 MiB of new memory: 173 ms in 4 KiB
-// pages, 6 ms in 2 MiB ones). The memory of the last one released is kept for
-// the next of the same size, as the next mission's background is: its pages
-// are in place already.
-class ImageMemory
-{
-public:
-    static constexpr size_t hugePage = 2 * 1024 * 1024;
-
-    struct Mapping
-    {
-        void *start;
-        size_t length;
-    };
-
-    // Memory for pixels yet to be written: the last one released when it has
-    // the length, else new memory in huge pages.
-    static void *take(size_t length)
-    {
-        {
-            const std::lock_guard lock(spareLock);
-            if (spare.start && spare.length == length)
-                return std::exchange(spare, Mapping{nullptr, 0}).start;
-        }
-        return takeBlank(length, true);
-    }
-
-    // New memory, which reads as 0. Unless in huge pages, the system makes
-    // its pages only where it is first written: a run-length picture may
-    // write a few rows of a tall one, and the rest then takes no memory.
-    static void *takeBlank(size_t length, bool huge)
-    {
-        if (!huge) {
-            void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            return mapped == MAP_FAILED ? nullptr : mapped;
-        }
-        // Whole huge pages, cut from a mapping one page longer so that they
-        // can start on a page boundary.
-        void *mapped = mmap(nullptr, length + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            return nullptr;
-        const auto address = uintptr_t(mapped);
-        const uintptr_t start = (address + hugePage - 1) & ~uintptr_t(hugePage - 1);
-        const size_t head = start - address;
-        if (head > 0)
-            munmap(mapped, head);
-        munmap(reinterpret_cast<void *>(start + length), hugePage - head);
-        madvise(reinterpret_cast<void *>(start), length, MADV_HUGEPAGE);
-        return reinterpret_cast<void *>(start);
-    }
-
-    // A QImage cleanup function; info is the Mapping made for the image.
-    static void release(void *info)
-    {
-        const std::unique_ptr<Mapping> mapping(static_cast<Mapping *>(info));
-        Mapping old{nullptr, 0};
-        {
-            const std::lock_guard lock(spareLock);
-            old = std::exchange(spare, *mapping);
-        }
-        if (old.start)
-            munmap(old.start, old.length);
-    }
-
-private:
-    static inline std::mutex spareLock;
-    static inline Mapping spare{nullptr, 0};
-};
-
-// What a reader writes of its image: every pixel, or at most so many bytes
-// of pixels, the others left as they start: 0, the first colour of the table.
-struct Writes
-{
-    bool everyPixel;
-    qint64 mostBytes;
-};
-
-// An image for the pixels of a bitmap; a large one in ImageMemory, new and
-// blank when the reader leaves pixels unwritten, and then in huge pages only
-// if it may write half of them.
-QImage newImage(int width, int height, QImage::Format format, Writes writes)
-{
-    const qsizetype bytesPerLine = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    const auto bytes = size_t(bytesPerLine) * size_t(height);
-    if (bytes < ImageMemory::hugePage / 2) {
-        QImage image(width, height, format);
-        if (!writes.everyPixel)
-            image.fill(0);
-        return image;
-    }
-    const size_t length = (bytes + ImageMemory::hugePage - 1) / ImageMemory::hugePage * ImageMemory::hugePage;
-    void *pixels = writes.everyPixel ? ImageMemory::take(length)
-                                     : ImageMemory::takeBlank(length, size_t(writes.mostBytes) >= bytes / 2);
-    if (!pixels)
-        return {};
-    return QImage(static_cast<uchar *>(pixels), width, height, bytesPerLine, format, &ImageMemory::release,
-                  new ImageMemory::Mapping{pixels, length});
 }
 
 uchar *row(QImage &image, const Header &h, int storedRow)
@@ -526,13 +288,13 @@ void widenIndices(const uchar *src, uchar *line, int width)
     }
 }
 
-void checkIndices(const uchar *line, int width, const Palette &palette, const char *notValid)
+void checkIndices(const uchar *line, int width, const Palette &palette, Message notValid)
 {
     if (std::any_of(line, line + width, [&](uchar index) { return index >= palette.size; }))
         throw Error(notValid);
 }
 
-void checkBits(const uchar *line, int width, const Palette &palette, const char *notValid)
+void checkBits(const uchar *line, int width, const Palette &palette, Message notValid)
 {
     for (int x = 0; x < width; ++x) {
         if (((line[x / 8] >> (7 - x % 8)) & 1) >= palette.size)
@@ -557,9 +319,9 @@ void widenPixels(const uchar *src, QRgb *dst, int width, Convert convert)
 
 // Each stored row is converted into its place in the image, which it always
 // fits; a row that had to be read there is converted in place.
-void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &image, const char *notValid)
+void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &image, Message notValid)
 {
-    const qsizetype stride = rowSize(h.width, h.bitCount);
+    const qsizetype stride = dib::rowSize(h.width, h.bitCount);
     const Channel red{h.masks[0]}, green{h.masks[1]}, blue{h.masks[2]}, alpha{h.masks[3]};
     const bool hasAlpha = h.masks[3] != 0;
     const auto maskedColour = [&](uint32_t pixel) {
@@ -612,7 +374,7 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
 // that would leave it and a line end past the top row make the file invalid.
 // Pixels the runs jump over keep the first colour of the table: the image
 // starts blank.
-void readRuns(PixelData &in, const Header &h, const Palette &palette, QImage &image, const char *notValid)
+void readRuns(PixelData &in, const Header &h, const Palette &palette, QImage &image, Message notValid)
 {
     const bool nibbles = h.compression == Compression::Rle4;
     const auto checked = [&](int index) {
@@ -682,7 +444,7 @@ void readRuns(PixelData &in, const Header &h, const Palette &palette, QImage &im
 // zero throughout relies on the mask like any other.
 void applyMask(PixelData &in, const Header &h, QImage &image)
 {
-    const qsizetype stride = rowSize(h.width, 1);
+    const qsizetype stride = dib::rowSize(h.width, 1);
     bool usesAlpha = false;
     if (h.masks[3] != 0) {
         for (int y = 0; y < h.height && !usesAlpha; ++y) {
@@ -702,13 +464,13 @@ void applyMask(PixelData &in, const Header &h, QImage &image)
     }
 }
 
-QImage readPixels(PixelData &in, const Header &h, const Palette &palette, const char *notValid)
+QImage readPixels(PixelData &in, const Header &h, const Palette &palette, Message notValid)
 {
     // Plain rows have a known size, so a file too short for them is refused
     // before the image is allocated.
     const bool runs = h.compression == Compression::Rle8 || h.compression == Compression::Rle4;
-    const qsizetype rowsSize = runs ? 0 : rowSize(h.width, h.bitCount) * h.height;
-    const qsizetype maskSize = h.maskFollows ? rowSize(h.width, 1) * h.height : 0;
+    const qsizetype rowsSize = runs ? 0 : dib::rowSize(h.width, h.bitCount) * h.height;
+    const qsizetype maskSize = h.maskFollows ? dib::rowSize(h.width, 1) * h.height : 0;
     if (h.imageSize > in.remaining() || rowsSize + maskSize > in.remaining())
         throw Error(message::streamRead);
     // Two bytes of runs write at most 255 pixels, a byte each.
@@ -779,12 +541,7 @@ QImage readBitmap(QIODevice &file)
     return readPixels(pixels, head.header, head.palette, message::bitmapNotValid);
 }
 
-QImage readDib(QByteArrayView dib, bool maskFollows)
-{
-    return readDib(dib, maskFollows, message::bitmapNotValid);
-}
-
-QImage readDib(QByteArrayView dib, bool maskFollows, const char *notValid)
+QImage readDib(QByteArrayView dib, bool maskFollows, Message notValid)
 {
     ByteReader in(dib);
     const Header header = readHeader(in, maskFollows, notValid);
@@ -793,7 +550,7 @@ QImage readDib(QByteArrayView dib, bool maskFollows, const char *notValid)
     return readPixels(pixels, header, palette, notValid);
 }
 
-QImage readSplitDib(QByteArrayView info, QByteArrayView bits, const char *notValid)
+QImage readSplitDib(QByteArrayView info, QByteArrayView bits, Message notValid)
 {
     ByteReader in(info);
     const Header header = readHeader(in, false, notValid);
@@ -802,7 +559,7 @@ QImage readSplitDib(QByteArrayView info, QByteArrayView bits, const char *notVal
     return readPixels(pixels, header, palette, notValid);
 }
 
-QSize readDibSize(QByteArrayView dib, bool maskFollows, const char *notValid)
+QSize readDibSize(QByteArrayView dib, bool maskFollows, Message notValid)
 {
     ByteReader in(dib);
     const Header header = readHeader(in, maskFollows, notValid);

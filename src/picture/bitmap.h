@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "error.h"
+
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QImage>
@@ -25,20 +27,18 @@ QImage readBitmap(QIODevice &file);
 // header, optional colour table and pixels, without the 14-byte file header.
 // The result takes the forms readBitmap gives. maskFollows: the height field
 // counts an AND mask after the pixels (icons); the result is then always
-// Format_ARGB32, with the mask's holes transparent.
-QImage readDib(QByteArrayView dib, bool maskFollows = false);
-
-// The same, refusing a broken bitmap with notValid, the message of the file
-// that carries it (one of picture::message).
-QImage readDib(QByteArrayView dib, bool maskFollows, const char *notValid);
+// Format_ARGB32, with the mask's holes transparent. A broken bitmap is refused
+// with notValid, the message of the file that carries it (one of
+// picture::message).
+QImage readDib(QByteArrayView dib, bool maskFollows, Message notValid);
 
 // A bitmap whose info block (header and colour table) and pixels lie apart, as
 // in metafile records: the colour table ends with the info block.
-QImage readSplitDib(QByteArrayView info, QByteArrayView bits, const char *notValid);
+QImage readSplitDib(QByteArrayView info, QByteArrayView bits, Message notValid);
 
 // The pixel size a DIB announces, from its header alone: no pixel data is
 // touched, so a container can check all of its images before decoding any.
 // Throws like readDib.
-QSize readDibSize(QByteArrayView dib, bool maskFollows, const char *notValid);
+QSize readDibSize(QByteArrayView dib, bool maskFollows, Message notValid);
 
 } // namespace picture

@@ -20,7 +20,7 @@ namespace picture {
 class ByteReader
 {
 public:
-    explicit ByteReader(QByteArrayView data, qsizetype pos = 0, const char *overrun = message::streamRead)
+    explicit ByteReader(QByteArrayView data, qsizetype pos = 0, Message overrun = message::streamRead)
         : m_data{data}
         , m_pos{pos}
         , m_overrun{overrun}
@@ -75,7 +75,7 @@ protected:
 
     QByteArrayView m_data;
     qsizetype m_pos;
-    const char *m_overrun;
+    Message m_overrun;
 };
 
 } // namespace picture

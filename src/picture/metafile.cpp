@@ -5,7 +5,7 @@
 
 #include "metafile/data.h"
 #include "metafile/parse.h"
-#include "metafile/player.h"
+#include "metafile/play.h"
 #include "metafile/records.h"
 
 #include <QtEndian>

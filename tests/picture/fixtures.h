@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "bitmap_fixture.h"
+
 #include "picture/error.h"
 #include "picture/metafile/records.h"
 
@@ -37,32 +39,8 @@ constexpr QRgb white = qRgb(255, 255, 255);
 constexpr QRgb transparent = 0;
 
 // The messages every reader refuses with; each format has its own "not valid".
-inline const QString streamRead = QString::fromLatin1(picture::message::streamRead);
-inline const QString tooLarge = QString::fromLatin1(picture::message::tooLarge);
-
-class Bytes
-{
-public:
-    Bytes &u8(int v) { m_data.append(char(v)); return *this; }
-    Bytes &u16(uint16_t v) { return put(v); }
-    Bytes &u32(uint32_t v) { return put(v); }
-    Bytes &i32(int32_t v) { return put(v); }
-    Bytes &raw(const QByteArray &bytes) { m_data.append(bytes); return *this; }
-    Bytes &zeros(qsizetype n) { m_data.append(QByteArray(n, '\0')); return *this; }
-    QByteArray data() const { return m_data; }
-
-private:
-    template<typename T>
-    Bytes &put(T v)
-    {
-        std::array<char, sizeof(T)> bytes{};
-        qToLittleEndian(v, bytes.data());
-        m_data.append(bytes.data(), bytes.size());
-        return *this;
-    }
-
-    QByteArray m_data;
-};
+inline const QString streamRead = QString::fromLatin1(picture::message::streamRead.text);
+inline const QString tooLarge = QString::fromLatin1(picture::message::tooLarge.text);
 
 inline QByteArray bytes(std::initializer_list<int> values)
 {
@@ -71,75 +49,6 @@ inline QByteArray bytes(std::initializer_list<int> values)
         b.u8(v);
     return b.data();
 }
-
-// One device-independent bitmap: info header, colour masks, colour table, pixels.
-struct Dib
-{
-    uint32_t headerSize{40};
-    int32_t width{1};
-    int32_t height{1};
-    uint16_t planes{1};
-    uint16_t bitCount{24};
-    uint32_t compression{0};
-    uint32_t imageSize{0};
-    int32_t xDensity{2835};
-    int32_t yDensity{2835};
-    uint32_t colourCount{0};
-    // Written inside headers of 52 bytes and more, after a 40-byte header
-    // when the compression code asks for them (three, or four with alpha).
-    std::array<uint32_t, 4> masks{};
-    QList<QRgb> colours{};
-    QByteArray pixels{};
-
-    QByteArray info() const
-    {
-        Bytes b;
-        b.u32(headerSize);
-        if (headerSize == 12) {
-            b.u16(uint16_t(width)).u16(uint16_t(height)).u16(planes).u16(bitCount);
-        } else {
-            b.i32(width).i32(height).u16(planes).u16(bitCount);
-            if (headerSize >= 40)
-                b.u32(compression).u32(imageSize).i32(xDensity).i32(yDensity).u32(colourCount).u32(0);
-            if (headerSize >= 52 && headerSize != 64)
-                b.u32(masks[0]).u32(masks[1]).u32(masks[2]);
-            if (headerSize >= 56 && headerSize != 64)
-                b.u32(masks[3]);
-            b.zeros(headerSize - (b.data().size()));
-        }
-        if (headerSize == 40 && (compression == 3 || compression == 6)) {
-            b.u32(masks[0]).u32(masks[1]).u32(masks[2]);
-            if (compression == 6)
-                b.u32(masks[3]);
-        }
-        for (QRgb c : colours) {
-            b.u8(qBlue(c)).u8(qGreen(c)).u8(qRed(c));
-            if (headerSize != 12)
-                b.u8(0);
-        }
-        return b.data();
-    }
-
-    QByteArray packed() const { return info() + pixels; }
-};
-
-// A whole bitmap file around a DIB; the two header fields that may lie are
-// computed unless given.
-struct BitmapFile
-{
-    Dib dib{};
-    std::optional<uint32_t> fileSize{};
-    std::optional<uint32_t> pixelOffset{};
-    QByteArray gap{}; // bytes between the colour table and the pixels
-
-    QByteArray bytes() const
-    {
-        const QByteArray info = dib.info();
-        const uint32_t offset = pixelOffset.value_or(uint32_t(14 + info.size() + gap.size()));
-        const uint32_t size = fileSize.value_or(uint32_t(14 + info.size() + gap.size() + dib.pixels.size()));
-        return Bytes().raw("BM").u32(size).u32(0).u32(offset).raw(info).raw(gap).raw(dib.pixels).data();
-    }
-};
 
 // An icon file whose directory points at the given images, in order.
 inline QByteArray iconFile(const QList<QByteArray> &images, uint16_t type = 1)
@@ -194,7 +103,7 @@ struct Wmf
     uint32_t extraSizeWords{0}; // some writers count the placeable header in the file size
     QByteArray records{};
 
-    Wmf &record(uint16_t function, std::initializer_list<int> words, const QByteArray &tail = {})
+    Wmf &record(uint16_t function, const QList<int> &words, const QByteArray &tail = {})
     {
         Bytes b;
         b.u32(uint32_t(3 + words.size() + (tail.size() + 1) / 2)).u16(function);
@@ -205,6 +114,11 @@ struct Wmf
             b.u8(0);
         records += b.data();
         return *this;
+    }
+    // A blit record: its raster operation, low word first, then the words that follow it.
+    Wmf &blit(uint16_t function, uint32_t rop, const QList<int> &words, const QByteArray &tail = {})
+    {
+        return record(function, QList<int>{int(rop & 0xFFFF), int(rop >> 16)} + words, tail);
     }
     Wmf &window(int x, int y, int w, int h) { return record(fn::setWindowOrg, {y, x}).record(fn::setWindowExt, {h, w}); }
     Wmf &brush(QRgb c)

@@ -27,6 +27,7 @@ using fixture::refusal;
 using fixture::streamRead;
 using fixture::tooLarge;
 using fixture::white;
+namespace dib = picture::dib;
 
 namespace {
 
@@ -35,7 +36,7 @@ QByteArray file(const Dib &dib)
     return BitmapFile{dib}.bytes();
 }
 
-const QString notValid = QString::fromLatin1(picture::message::bitmapNotValid);
+const QString notValid = QString::fromLatin1(picture::message::bitmapNotValid.text);
 
 // The same bytes read as the game reads a file: from a device, a piece at a time.
 QImage readFromDevice(const QByteArray &bytes)
@@ -113,60 +114,60 @@ void TestBitmap::decodes_data()
         << file({.width = 3, .bitCount = 16, .pixels = bytes({0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0})})
         << QSize(3, 1) << rgb << QList<QRgb>{white, red, qRgb(0, 0, 8)};
     QTest::newRow("16 bits, 5-6-5 bitfields")
-        << file({.width = 2, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F, 0},
+        << file({.width = 2, .bitCount = 16, .compression = dib::bitfields, .masks = {0xF800, 0x07E0, 0x001F, 0},
                  .pixels = bytes({0x00, 0xF8, 0xE0, 0x07})})
         << QSize(2, 1) << rgb << QList<QRgb>{red, green};
     QTest::newRow("32-bit bitfields with alpha inside a 56-byte header")
-        << file({.headerSize = 56, .bitCount = 32, .compression = 3,
+        << file({.headerSize = dib::alphaMaskHeaderSize, .bitCount = 32, .compression = dib::bitfields,
                  .masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
                  .pixels = bytes({0x80, 0x33, 0x22, 0x11})})
         << QSize(1, 1) << argb << QList<QRgb>{qRgba(0x11, 0x22, 0x33, 0x80)};
     QTest::newRow("alpha bitfields code after a 40-byte header")
-        << file({.bitCount = 32, .compression = 6, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+        << file({.bitCount = 32, .compression = dib::alphaBitfields, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
                  .pixels = bytes({0x33, 0x22, 0x11, 0x80})})
         << QSize(1, 1) << argb << QList<QRgb>{qRgba(0x11, 0x22, 0x33, 0x80)};
     QTest::newRow("negative height, top row first")
         << file({.height = -2, .pixels = bytes({0, 0, 255, 0, 0, 255, 0, 0})})
         << QSize(1, 2) << rgb << QList<QRgb>{red, green};
     QTest::newRow("OS/2 core header, three-byte colours, table cut by the pixel offset")
-        << file({.headerSize = 12, .width = 2, .bitCount = 8, .colours = {red, green},
+        << file({.headerSize = dib::coreHeaderSize, .width = 2, .bitCount = 8, .colours = {red, green},
                  .pixels = bytes({1, 0, 0, 0})})
         << QSize(2, 1) << indexed << QList<QRgb>{green, red};
     QTest::newRow("OS/2 2.x 16-byte header")
-        << file({.headerSize = 16, .width = 2, .bitCount = 8, .colours = {red, green},
+        << file({.headerSize = dib::os2ShortHeaderSize, .width = 2, .bitCount = 8, .colours = {red, green},
                  .pixels = bytes({0, 1, 0, 0})})
         << QSize(2, 1) << indexed << QList<QRgb>{red, green};
     QTest::newRow("v5 header, plain RGB ignores the mask fields")
-        << file({.headerSize = 124, .bitCount = 32, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+        << file({.headerSize = dib::v5HeaderSize, .bitCount = 32, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
                  .pixels = bytes({0x11, 0x22, 0x33, 0x44})})
         << QSize(1, 1) << rgb << QList<QRgb>{qRgb(0x33, 0x22, 0x11)};
     // Bottom row: a run of two. Middle row: a literal of three, padded to a
     // word. Top row: a jump of three, then a run of one. Skipped pixels keep
     // the first colour of the table.
     QTest::newRow("RLE8 runs, literal, jump and line ends")
-        << file({.width = 4, .height = 3, .bitCount = 8, .compression = 1, .colours = {black, red, green, blue},
+        << file({.width = 4, .height = 3, .bitCount = 8, .compression = dib::rle8, .colours = {black, red, green, blue},
                  .pixels = bytes({2, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 3, 0, 1, 2, 0, 1})})
         << QSize(4, 3) << indexed
         << QList<QRgb>{black, black, black, green, green, blue, red, black, red, red, black, black};
     QTest::newRow("RLE4 nibbles alternate in runs and literals")
-        << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
+        << file({.width = 3, .height = 2, .bitCount = 4, .compression = dib::rle4, .colours = {black, red, green, blue},
                  .pixels = bytes({3, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1})})
         << QSize(3, 2) << indexed << QList<QRgb>{blue, red, green, red, green, red};
     QTest::newRow("RLE4 run of one pixel, second nibble unused")
-        << file({.bitCount = 4, .compression = 2, .colourCount = 1, .colours = {red},
+        << file({.bitCount = 4, .compression = dib::rle4, .colourCount = 1, .colours = {red},
                  .pixels = bytes({1, 0x0F, 0, 1})})
         << QSize(1, 1) << indexed << QList<QRgb>{red};
     // A widely used converter pads every run to four pixels. Bottom row: a run
     // of eight on a row of five. Top row: a run of four, then one of four that
     // starts at the last pixel.
     QTest::newRow("RLE8 runs past the row end are clipped")
-        << file({.width = 5, .height = 2, .bitCount = 8, .compression = 1, .colours = {black, red, green, blue},
+        << file({.width = 5, .height = 2, .bitCount = 8, .compression = dib::rle8, .colours = {black, red, green, blue},
                  .pixels = bytes({8, 1, 0, 0, 4, 2, 4, 3, 0, 1})})
         << QSize(5, 2) << indexed << QList<QRgb>{green, green, green, green, blue, red, red, red, red, red};
     // Literals of four and five pixels on a row of three; the dropped nibbles
     // index no colour, and the second literal's bytes end with a pad byte.
     QTest::newRow("RLE4 literals past the row end are clipped and their bytes read")
-        << file({.width = 3, .height = 2, .bitCount = 4, .compression = 2, .colours = {black, red, green, blue},
+        << file({.width = 3, .height = 2, .bitCount = 4, .compression = dib::rle4, .colours = {black, red, green, blue},
                  .pixels = bytes({0, 4, 0x12, 0x3F, 0, 0, 0, 5, 0x31, 0x23, 0xFF, 0, 0, 1})})
         << QSize(3, 2) << indexed << QList<QRgb>{blue, red, green, red, green, blue};
     // Runs may end long before the picture does: one run, then the end, leave
@@ -174,7 +175,7 @@ void TestBitmap::decodes_data()
     QList<QRgb> sparse(256 * 4, black);
     sparse[256 * 3] = sparse[256 * 3 + 1] = red;
     QTest::newRow("RLE8 picture that its runs leave nearly blank")
-        << file({.width = 256, .height = 4, .bitCount = 8, .compression = 1, .colours = {black, red},
+        << file({.width = 256, .height = 4, .bitCount = 8, .compression = dib::rle8, .colours = {black, red},
                  .pixels = bytes({2, 1, 0, 1})})
         << QSize(256, 4) << indexed << sparse;
     QTest::newRow("24 bits with a colour table, which is skipped")
@@ -232,29 +233,30 @@ void TestBitmap::refuses_data()
         << file({.bitCount = 8, .colourCount = 2, .colours = {red, green}, .pixels = bytes({5, 0, 0, 0})})
         << notValid;
     QTest::newRow("densities ten million to one") << file({.xDensity = 30'000'000, .yDensity = 3}) << notValid;
-    QTest::newRow("JPEG inside") << file({.bitCount = 0, .compression = 4}) << notValid;
-    QTest::newRow("PNG inside") << file({.bitCount = 0, .compression = 5}) << notValid;
+    QTest::newRow("JPEG inside") << file({.bitCount = 0, .compression = dib::jpeg}) << notValid;
+    QTest::newRow("PNG inside") << file({.bitCount = 0, .compression = dib::png}) << notValid;
     QTest::newRow("unknown compression") << file({.compression = 7}) << notValid;
-    QTest::newRow("RLE8 at 4 bits") << file({.bitCount = 4, .compression = 1}) << notValid;
-    QTest::newRow("RLE4 at 8 bits") << file({.bitCount = 8, .compression = 2}) << notValid;
+    QTest::newRow("RLE8 at 4 bits") << file({.bitCount = 4, .compression = dib::rle8}) << notValid;
+    QTest::newRow("RLE4 at 8 bits") << file({.bitCount = 8, .compression = dib::rle4}) << notValid;
     QTest::newRow("run-length rows from the top")
-        << file({.height = -1, .bitCount = 8, .compression = 1, .colours = {red}, .pixels = bytes({1, 0, 0, 1})})
+        << file({.height = -1, .bitCount = 8, .compression = dib::rle8, .colours = {red},
+                 .pixels = bytes({1, 0, 0, 1})})
         << notValid;
     QTest::newRow("bitfields at 24 bits")
-        << file({.bitCount = 24, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF, 0}}) << notValid;
+        << file({.bitCount = 24, .compression = dib::bitfields, .masks = {0xFF0000, 0xFF00, 0xFF, 0}}) << notValid;
     QTest::newRow("bitfields code in an OS/2 2.x header")
-        << file({.headerSize = 64, .bitCount = 16, .compression = 3}) << notValid;
+        << file({.headerSize = dib::os2HeaderSize, .bitCount = 16, .compression = dib::bitfields}) << notValid;
     QTest::newRow("no bits for blue")
-        << file({.bitCount = 16, .compression = 3, .masks = {0xFF00, 0x00FF, 0, 0}}) << notValid;
+        << file({.bitCount = 16, .compression = dib::bitfields, .masks = {0xFF00, 0x00FF, 0, 0}}) << notValid;
     QTest::newRow("red and green share bits")
-        << file({.bitCount = 16, .compression = 3, .masks = {0xFF00, 0x0FF0, 0x000F, 0}}) << notValid;
+        << file({.bitCount = 16, .compression = dib::bitfields, .masks = {0xFF00, 0x0FF0, 0x000F, 0}}) << notValid;
     QTest::newRow("mask with a gap")
-        << file({.bitCount = 16, .compression = 3, .masks = {0xF00F, 0x0F00, 0x00F0, 0}}) << notValid;
+        << file({.bitCount = 16, .compression = dib::bitfields, .masks = {0xF00F, 0x0F00, 0x00F0, 0}}) << notValid;
     QTest::newRow("mask past 16 bits")
-        << file({.bitCount = 16, .compression = 3, .masks = {0x1F0000, 0x07E0, 0x001F, 0}}) << notValid;
+        << file({.bitCount = 16, .compression = dib::bitfields, .masks = {0x1F0000, 0x07E0, 0x001F, 0}}) << notValid;
 
     const auto rle8 = [](const QByteArray &runs) {
-        return file({.width = 2, .bitCount = 8, .compression = 1, .colours = {red}, .pixels = runs});
+        return file({.width = 2, .bitCount = 8, .compression = dib::rle8, .colours = {red}, .pixels = runs});
     };
     QTest::newRow("RLE run past the row end, then no end marker") << rle8(bytes({3, 0})) << streamRead;
     QTest::newRow("RLE literal past the row end, cut inside its pixels") << rle8(bytes({0, 3, 0, 0})) << streamRead;
@@ -302,7 +304,7 @@ void TestBitmap::readsPackedDib_data()
         << Dib{.colourCount = 2, .colours = {red, green}, .pixels = bytes({0, 255, 0, 0})}.packed()
         << QList<QRgb>{green};
     QTest::newRow("bitfield masks between header and colour table")
-        << Dib{.bitCount = 16, .compression = 3, .colourCount = 1, .masks = {0xF800, 0x07E0, 0x001F, 0},
+        << Dib{.bitCount = 16, .compression = dib::bitfields, .colourCount = 1, .masks = {0xF800, 0x07E0, 0x001F, 0},
                .colours = {green}, .pixels = bytes({0x00, 0xF8, 0, 0})}.packed()
         << QList<QRgb>{red};
 }
@@ -312,7 +314,7 @@ void TestBitmap::readsPackedDib()
     QFETCH(QByteArray, dib);
     QFETCH(QList<QRgb>, pixels);
 
-    QCOMPARE(fixture::pixelsOf(picture::readDib(dib)), pixels);
+    QCOMPARE(fixture::pixelsOf(picture::readDib(dib, false, picture::message::metafileNotValid)), pixels);
 }
 
 void TestBitmap::readsSplitDib()
@@ -322,7 +324,7 @@ void TestBitmap::readsSplitDib()
     const Dib dib{.bitCount = 8, .colours = {red, green, blue}, .pixels = bytes({2, 0, 0, 0})};
     const QImage image = picture::readSplitDib(dib.info(), dib.pixels, picture::message::metafileNotValid);
     QCOMPARE(fixture::pixelsOf(image), QList<QRgb>{blue});
-    QCOMPARE(refusal([&] { picture::readDib(dib.packed()); }), streamRead);
+    QCOMPARE(refusal([&] { picture::readDib(dib.packed(), false, picture::message::metafileNotValid); }), streamRead);
 }
 
 void TestBitmap::sizeComesFromHeaderAlone()
@@ -330,19 +332,19 @@ void TestBitmap::sizeComesFromHeaderAlone()
     const QByteArray header = Dib{.width = 1000, .height = 500, .bitCount = 1}.packed();
     QCOMPARE(picture::readDibSize(header, false, picture::message::bitmapNotValid), QSize(1000, 500));
     QCOMPARE(picture::readDibSize(header, true, picture::message::iconNotValid), QSize(1000, 250));
-    QCOMPARE(refusal([&] { picture::readDib(header); }), streamRead);
+    QCOMPARE(refusal([&] { picture::readDib(header, false, picture::message::metafileNotValid); }), streamRead);
 }
 
 void TestBitmap::dibFaultsTakeTheCarriersMessage()
 {
     const QByteArray broken = Dib{.bitCount = 7}.packed();
     const QByteArray cut = Dib{.pixels = bytes({0, 0})}.packed();
-    const QString iconNotValid = QString::fromLatin1(picture::message::iconNotValid);
-    QCOMPARE(refusal([&] { picture::readDib(broken); }), notValid);
+    const QString iconNotValid = QString::fromLatin1(picture::message::iconNotValid.text);
+    const QString metafileNotValid = QString::fromLatin1(picture::message::metafileNotValid.text);
+    QCOMPARE(refusal([&] { picture::readDib(broken, false, picture::message::metafileNotValid); }), metafileNotValid);
     QCOMPARE(refusal([&] { picture::readDib(broken, false, picture::message::iconNotValid); }), iconNotValid);
     QCOMPARE(refusal([&] { picture::readDibSize(broken, false, picture::message::iconNotValid); }), iconNotValid);
-    QCOMPARE(refusal([&] { picture::readSplitDib(broken, {}, picture::message::metafileNotValid); }),
-             QString::fromLatin1(picture::message::metafileNotValid));
+    QCOMPARE(refusal([&] { picture::readSplitDib(broken, {}, picture::message::metafileNotValid); }), metafileNotValid);
     QCOMPARE(refusal([&] { picture::readDib(cut, false, picture::message::iconNotValid); }), streamRead);
 }
 
@@ -399,7 +401,7 @@ void TestBitmap::largeFilesDecodeWhole_data()
     }
     runs.append('\0').append('\1');
     QTest::newRow("RLE8, runs and literals straddling the pieces")
-        << file({.width = width, .height = height, .bitCount = 8, .compression = 1, .colours = table,
+        << file({.width = width, .height = height, .bitCount = 8, .compression = dib::rle8, .colours = table,
                  .pixels = runs})
         << runPixels;
 }

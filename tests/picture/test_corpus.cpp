@@ -26,10 +26,10 @@ QString corpus(const QString &relative)
 // unknown extension would mean the loader never reached the reader.
 QStringList readerMessages(const QString &format)
 {
-    const char *notValid = format == u"bmp"   ? picture::message::bitmapNotValid
-                           : format == u"ico" ? picture::message::iconNotValid
-                                              : picture::message::metafileNotValid;
-    return {QString::fromLatin1(notValid), fixture::streamRead, fixture::tooLarge};
+    const picture::Message notValid = format == u"bmp"   ? picture::message::bitmapNotValid
+                                      : format == u"ico" ? picture::message::iconNotValid
+                                                         : picture::message::metafileNotValid;
+    return {QString::fromLatin1(notValid.text), fixture::streamRead, fixture::tooLarge};
 }
 
 picture::Kind kindOf(const QString &format)

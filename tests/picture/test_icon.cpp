@@ -26,10 +26,11 @@ using fixture::red;
 using fixture::refusal;
 using fixture::streamRead;
 using fixture::tooLarge;
+namespace dib = picture::dib;
 
 namespace {
 
-const QString notValid = QString::fromLatin1(picture::message::iconNotValid);
+const QString notValid = QString::fromLatin1(picture::message::iconNotValid.text);
 
 // Where the directory entry of image i keeps its size and its offset.
 qsizetype sizeField(int i) { return 6 + 16 * i + 8; }
@@ -187,7 +188,7 @@ void TestIcon::refuses_data()
                                       << notValid;
     QTest::newRow("rows from the top") << iconFile({iconDib({.height = -1}, {})}) << notValid;
     QTest::newRow("run-length image")
-        << iconFile({iconDib({.bitCount = 8, .compression = 1, .colours = {red}, .pixels = bytes({0, 1})}, {})})
+        << iconFile({iconDib({.bitCount = 8, .compression = dib::rle8, .colours = {red}, .pixels = bytes({0, 1})}, {})})
         << notValid;
     QTest::newRow("mask cut short") << iconFile({iconDib({.pixels = bytes({0, 0, 255, 0})}, bytes({0, 0}))})
                                     << streamRead;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +34,16 @@ class TestLoad : public QObject
         return fixture::refusal([&] { picture::loadPicture(name); });
     }
 
+    static std::optional<picture::ErrorKind> failureKind(const QString &name)
+    {
+        try {
+            picture::loadPicture(name);
+        } catch (const picture::Error &error) {
+            return error.kind();
+        }
+        return std::nullopt;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -45,23 +57,28 @@ private Q_SLOTS:
 
     void messages_data()
     {
+        using enum picture::ErrorKind;
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "2.bmp" << "Cannot open file 2.bmp";
-        QTest::newRow("a directory") << "folder.bmp" << "Cannot open file folder.bmp";
-        QTest::newRow("a pipe, which would never end") << "pipe.bmp" << "Cannot open file pipe.bmp";
-        QTest::newRow("another extension") << "1.gif" << "Unknown picture file extension (.gif)";
-        QTest::newRow("no extension") << "Ikona" << "Unknown picture file extension (.)";
-        QTest::newRow("empty bitmap") << "empty.bmp" << "Bitmap image is not valid";
-        QTest::newRow("empty icon") << "empty.ico" << "Icon image is not valid";
-        QTest::newRow("empty metafile") << "empty.wmf" << "Metafile is not valid";
-        QTest::newRow("a bitmap cut short") << "short.bmp" << "Stream read error";
-        QTest::newRow("a bitmap named as a metafile") << "1.wmf" << "Metafile is not valid";
+        QTest::addColumn<picture::ErrorKind>("kind");
+        QTest::newRow("missing") << "2.bmp" << "Cannot open file 2.bmp" << Unreadable;
+        QTest::newRow("a directory") << "folder.bmp" << "Cannot open file folder.bmp" << Unreadable;
+        QTest::newRow("a pipe, which would never end") << "pipe.bmp" << "Cannot open file pipe.bmp" << Unreadable;
+        QTest::newRow("another extension") << "1.gif" << "Unknown picture file extension (.gif)" << Unreadable;
+        QTest::newRow("no extension") << "Ikona" << "Unknown picture file extension (.)" << Unreadable;
+        QTest::newRow("empty bitmap") << "empty.bmp" << "Bitmap image is not valid" << NotValid;
+        QTest::newRow("empty icon") << "empty.ico" << "Icon image is not valid" << NotValid;
+        QTest::newRow("empty metafile") << "empty.wmf" << "Metafile is not valid" << NotValid;
+        QTest::newRow("a bitmap cut short") << "short.bmp" << "Stream read error" << StreamRead;
+        QTest::newRow("a bitmap named as a metafile") << "1.wmf" << "Metafile is not valid" << NotValid;
+        QTest::newRow("a bitmap of 2^28 pixels") << "huge.bmp" << "Picture is too large" << TooLarge;
     }
+    // The kind of a failure, which the readers act on, goes with its message.
     void messages()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
+        QFETCH(picture::ErrorKind, kind);
         QDir().mkdir(QStringLiteral("folder.bmp"));
         mkfifo("pipe.bmp", 0600);
         for (const char *empty : {"empty.bmp", "empty.ico", "empty.wmf"})
@@ -70,7 +87,10 @@ private Q_SLOTS:
         QFile original(QStringLiteral("1.bmp"));
         QVERIFY(original.open(QIODevice::ReadOnly));
         write(QStringLiteral("short.bmp"), original.readAll().left(40));
+        const fixture::Dib huge{.width = 16384, .height = 16384, .bitCount = 1};
+        write(QStringLiteral("huge.bmp"), fixture::BitmapFile{.dib = huge}.bytes());
         QCOMPARE(failure(name), message);
+        QCOMPARE(failureKind(name), kind);
     }
 
     void extensionIgnoresLetterCase()

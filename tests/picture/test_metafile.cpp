@@ -9,6 +9,7 @@
 #include "picture/design_face.h"
 #include "picture/error.h"
 #include "picture/metafile.h"
+#include "picture/metafile/data.h"
 #include "picture/picture.h"
 
 #include <QFile>
@@ -37,13 +38,14 @@ using fixture::tooLarge;
 using fixture::transparent;
 using fixture::Wmf;
 namespace fn = picture::gdi::wmf::fn;
+namespace mode = picture::gdi::mode;
 namespace rec = picture::gdi::emf::rec;
 namespace plus = picture::gdi::emfplus::rec;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString notValid = QString::fromLatin1(picture::message::metafileNotValid);
+const QString notValid = QString::fromLatin1(picture::message::metafileNotValid.text);
 // A file whose rectangle record claims the given size in words.
 QByteArray withRecordSize(uint32_t words)
 {
@@ -197,11 +199,12 @@ void TestMetafile::refuses_data()
     huge.width = 0x7FFFFFFF;
     huge.height = 0x7FFFFFFF;
     QTest::newRow("bitmap of 2^62 pixels")
-        << Wmf().record(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0}, huge.packed()).bytes() << tooLarge;
+        << Wmf().blit(fn::stretchDib, mode::ropSrcCopy, {0, 1, 1, 0, 0, 10, 10, 0, 0}, huge.packed()).bytes()
+        << tooLarge;
     Dib threeBits = redBlue();
     threeBits.bitCount = 3;
     QTest::newRow("bitmap of 3 bits per pixel")
-        << Wmf().record(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 10, 10, 0, 0}, threeBits.packed()).bytes()
+        << Wmf().blit(fn::stretchDib, mode::ropSrcCopy, {0, 1, 2, 0, 0, 10, 10, 0, 0}, threeBits.packed()).bytes()
         << notValid;
 
     const QByteArray emf = quarterEmf();
@@ -232,7 +235,10 @@ void TestMetafile::refuses_data()
     QTest::newRow("enhanced: text beyond its record")
         << Emf().record(rec::extTextOutW, {0, 0, 10, 10, 1, 0, 0, 0, 0, 0x3FFFFFFF, 76, 0, 0, 0, 0, 0, 0}).bytes() << notValid;
     QTest::newRow("enhanced: bitmap outside its record")
-        << Emf().record(rec::stretchDiBits, {0, 0, 10, 10, 0, 0, 0, 0, 1, 1, 0x7FFFFFF0, 40, 80, 4, 0, 0x00CC0020, 10, 10}).bytes()
+        << Emf()
+               .record(rec::stretchDiBits,
+                       {0, 0, 10, 10, 0, 0, 0, 0, 1, 1, 0x7FFFFFF0, 40, 80, 4, 0, mode::ropSrcCopy, 10, 10})
+               .bytes()
         << notValid;
     QTest::newRow("enhanced: object created beyond the table") << Emf().brush(8, red).bytes() << notValid;
     QTest::newRow("enhanced: object selected beyond the table") << Emf().select(0x00FFFFF0).bytes() << notValid;
@@ -709,22 +715,24 @@ void TestMetafile::blitsBitmaps_data()
 
     const QByteArray dib = redBlue().packed();
     // The window is the bitmap's own size, so an unstretched blit fills it.
-    const auto wmf = [](uint16_t function, std::initializer_list<int> words, const QByteArray &tail) {
-        return Wmf().window(0, 0, 2, 1).record(function, words, tail).bytes();
+    const auto wmf = [](uint16_t function, uint32_t rop, const QList<int> &words, const QByteArray &tail) {
+        return Wmf().window(0, 0, 2, 1).blit(function, rop, words, tail).bytes();
     };
-    QTest::newRow("STRETCHDIB") << wmf(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
-    QTest::newRow("DIBSTRETCHBLT") << wmf(fn::dibStretchBlt, {0x0020, 0x00CC, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
-    QTest::newRow("DIBBITBLT") << wmf(fn::dibBitBlt, {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
+    QTest::newRow("STRETCHDIB")
+        << wmf(fn::stretchDib, mode::ropSrcCopy, {0, 1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
+    QTest::newRow("DIBSTRETCHBLT")
+        << wmf(fn::dibStretchBlt, mode::ropSrcCopy, {1, 2, 0, 0, 1, 2, 0, 0}, dib) << red << blue;
+    QTest::newRow("DIBBITBLT") << wmf(fn::dibBitBlt, mode::ropSrcCopy, {0, 0, 1, 2, 0, 0}, dib) << red << blue;
     QTest::newRow("STRETCHDIB mirrored")
-        << wmf(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 2, 0, 0, 1, -2, 0, 2}, dib) << blue << red;
+        << wmf(fn::stretchDib, mode::ropSrcCopy, {0, 1, 2, 0, 0, 1, -2, 0, 2}, dib) << blue << red;
     QTest::newRow("STRETCHDIB of the right pixel only")
-        << wmf(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 1, 0, 1, 1, 2, 0, 0}, dib) << blue << blue;
-    QTest::newRow("blit without source: whiteness") << wmf(fn::patBlt, {0x0062, 0x00FF, 1, 2, 0, 0}, {})
+        << wmf(fn::stretchDib, mode::ropSrcCopy, {0, 1, 1, 0, 1, 1, 2, 0, 0}, dib) << blue << blue;
+    QTest::newRow("blit without source: whiteness") << wmf(fn::patBlt, mode::ropWhiteness, {1, 2, 0, 0}, {})
                                                     << qRgb(255, 255, 255) << qRgb(255, 255, 255);
     QTest::newRow("blit that only reads the screen draws nothing")
-        << wmf(fn::patBlt, {0x0029, 0x00AA, 1, 2, 0, 0}, {}) << transparent << transparent;
+        << wmf(fn::patBlt, mode::ropDest, {1, 2, 0, 0}, {}) << transparent << transparent;
     // A mask combined by AND: its white leaves the screen alone.
-    QTest::newRow("AND mask") << wmf(fn::stretchDib, {0x00C6, 0x0088, 0, 1, 2, 0, 0, 1, 2, 0, 0}, [] {
+    QTest::newRow("AND mask") << wmf(fn::stretchDib, mode::ropSrcAnd, {0, 1, 2, 0, 0, 1, 2, 0, 0}, [] {
         Dib mask = redBlue();
         mask.pixels = fixture::bytes({0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0});
         return mask.packed();
@@ -734,10 +742,10 @@ void TestMetafile::blitsBitmaps_data()
     // bitmap; those of DIBSTRETCHBLT from the top.
     const QByteArray column = greenOverRed().packed();
     QTest::newRow("STRETCHDIB, source row 0 is the bottom one")
-        << Wmf().window(0, 0, 2, 1).record(fn::stretchDib, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
+        << Wmf().window(0, 0, 2, 1).blit(fn::stretchDib, mode::ropSrcCopy, {0, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
         << red << red;
     QTest::newRow("DIBSTRETCHBLT, source row 0 is the top one")
-        << Wmf().window(0, 0, 2, 1).record(fn::dibStretchBlt, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
+        << Wmf().window(0, 0, 2, 1).blit(fn::dibStretchBlt, mode::ropSrcCopy, {1, 1, 0, 0, 1, 2, 0, 0}, column).bytes()
         << green << green;
 
     // Enhanced blits: bitmap info and pixels addressed from the record start.
@@ -751,14 +759,15 @@ void TestMetafile::blitsBitmaps_data()
     };
     const int32_t one = floatBits(1);
     QTest::newRow("STRETCHDIBITS")
-        << emf(rec::stretchDiBits, {0, 0, 99, 99, 0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 100, 100}) << red << blue;
+        << emf(rec::stretchDiBits, {0, 0, 99, 99, 0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, mode::ropSrcCopy, 100, 100})
+        << red << blue;
     // An unstretched blit copies pixel for pixel: the window is made the
     // bitmap's size so that its two pixels fill the frame.
-    QTest::newRow("BITBLT") << emf(rec::bitBlt, {0, 0, 99, 99, 0, 0, 2, 1, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 100,
+    QTest::newRow("BITBLT") << emf(rec::bitBlt, {0, 0, 99, 99, 0, 0, 2, 1, mode::ropSrcCopy, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 100,
                                         40, 140, 8},
                                    Emf().record(rec::setMapMode, {8}).record(rec::setWindowExtEx, {2, 1}).record(rec::setViewportExtEx, {100, 100}))
                             << red << blue;
-    QTest::newRow("STRETCHBLT") << emf(rec::stretchBlt, {0, 0, 99, 99, 0, 0, 100, 100, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0,
+    QTest::newRow("STRETCHBLT") << emf(rec::stretchBlt, {0, 0, 99, 99, 0, 0, 100, 100, mode::ropSrcCopy, 0, 0, one, 0, 0, one, 0, 0, 0,
                                             0, 108, 40, 148, 8, 2, 1})
                                 << red << blue;
     QTest::newRow("TRANSPARENTBLT, blue see-through")

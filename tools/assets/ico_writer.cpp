@@ -3,6 +3,8 @@
 
 #include "ico_writer.h"
 
+#include "picture/byte_writer.h"
+#include "picture/dib_header.h"
 
 #include <stdexcept>
 
@@ -12,24 +14,6 @@ namespace {
 
 constexpr int iconDirBytes = 6;
 constexpr int entryBytes = 16;
-constexpr int infoHeaderBytes = 40;
-
-void putU8(QByteArray &out, int value)
-{
-    out.append(char(value & 0xFF));
-}
-
-void putU16(QByteArray &out, quint32 value)
-{
-    putU8(out, int(value));
-    putU8(out, int(value >> 8));
-}
-
-void putU32(QByteArray &out, quint32 value)
-{
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
 
 // The image as it sits in the file: header, colour rows, mask rows, both bottom-up.
 QByteArray iconBitmap(const QImage &source)
@@ -37,30 +21,26 @@ QByteArray iconBitmap(const QImage &source)
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
-    const int maskRowBytes = (width + 31) / 32 * 4;
+    const auto maskRowBytes = int(picture::dib::rowSize(width, 1));
 
-    QByteArray out;
-    putU32(out, infoHeaderBytes);
-    putU32(out, quint32(width));
+    picture::ByteWriter out;
+    out.u32(picture::dib::infoHeaderSize);
+    out.u32(quint32(width));
     // The height covers the colour rows and the mask rows together.
-    putU32(out, quint32(2 * height));
-    putU16(out, 1);
-    putU16(out, 32);
-    putU32(out, 0);
-    putU32(out, quint32(height * (width * 4 + maskRowBytes)));
-    putU32(out, 0);
-    putU32(out, 0);
-    putU32(out, 0);
-    putU32(out, 0);
+    out.u32(quint32(2 * height));
+    out.u16(1);
+    out.u16(32);
+    out.u32(picture::dib::rgb);
+    out.u32(quint32(height * (width * 4 + maskRowBytes)));
+    out.u32(0);
+    out.u32(0);
+    out.u32(0);
+    out.u32(0);
 
     for (int y = height - 1; y >= 0; --y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            putU8(out, qBlue(row[x]));
-            putU8(out, qGreen(row[x]));
-            putU8(out, qRed(row[x]));
-            putU8(out, qAlpha(row[x]));
-        }
+        for (int x = 0; x < width; ++x)
+            out.u8(qBlue(row[x])).u8(qGreen(row[x])).u8(qRed(row[x])).u8(qAlpha(row[x]));
     }
     // Readers that ignore alpha fall back on the mask: a set bit is transparent.
     for (int y = height - 1; y >= 0; --y) {
@@ -69,19 +49,19 @@ QByteArray iconBitmap(const QImage &source)
         for (int x = 0; x < width; ++x)
             if (qAlpha(row[x]) < 128)
                 mask[x / 8] = char(mask[x / 8] | (0x80 >> (x % 8)));
-        out += mask;
+        out.raw(mask);
     }
-    return out;
+    return out.data();
 }
 
 } // namespace
 
 QByteArray icoFile(const QList<QImage> &images)
 {
-    QByteArray directory;
-    putU16(directory, 0);
-    putU16(directory, 1);
-    putU16(directory, quint32(images.size()));
+    picture::ByteWriter directory;
+    directory.u16(0);
+    directory.u16(1);
+    directory.u16(quint16(images.size()));
 
     QByteArray bitmaps;
     const auto firstOffset = quint32(iconDirBytes + entryBytes * images.size());
@@ -90,17 +70,17 @@ QByteArray icoFile(const QList<QImage> &images)
             throw std::invalid_argument("icon images must be square and at most 256 pixels");
         const QByteArray bitmap = iconBitmap(image);
         // A size of 256 is written as 0.
-        putU8(directory, image.width() % 256);
-        putU8(directory, image.height() % 256);
-        putU8(directory, 0);
-        putU8(directory, 0);
-        putU16(directory, 1);
-        putU16(directory, 32);
-        putU32(directory, quint32(bitmap.size()));
-        putU32(directory, firstOffset + quint32(bitmaps.size()));
+        directory.u8(image.width() % 256);
+        directory.u8(image.height() % 256);
+        directory.u8(0);
+        directory.u8(0);
+        directory.u16(1);
+        directory.u16(32);
+        directory.u32(quint32(bitmap.size()));
+        directory.u32(firstOffset + quint32(bitmaps.size()));
         bitmaps += bitmap;
     }
-    return directory + bitmaps;
+    return directory.data() + bitmaps;
 }
 
 } // namespace assets

@@ -3,12 +3,12 @@
 
 #include "wmf_writer.h"
 
+#include "picture/byte_writer.h"
 #include "picture/metafile/records.h"
 
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 namespace assets {
@@ -20,28 +20,11 @@ namespace fn = wmf::fn;
 
 constexpr int placeableHeaderBytes = 22;
 
-void putU16(QByteArray &out, quint16 value)
-{
-    const std::array<char, 2> bytes{char(value & 0xFF), char(value >> 8)};
-    out.append(bytes.data(), bytes.size());
-}
-
-void putU32(QByteArray &out, quint32 value)
-{
-    putU16(out, quint16(value & 0xFFFF));
-    putU16(out, quint16(value >> 16));
-}
-
 qint16 checkedI16(int value)
 {
     if (value < -32768 || value > 32767)
         throw std::out_of_range("metafile coordinate does not fit 16 bits");
     return qint16(value);
-}
-
-void putI16(QByteArray &out, int value)
-{
-    putU16(out, quint16(checkedI16(value)));
 }
 
 quint32 colorRef(QColor colour)
@@ -57,9 +40,9 @@ class WmfWriter::Record
 public:
     explicit Record(quint16 function) : m_function{function} {}
 
-    Record &u16(quint16 value) { putU16(m_params, value); return *this; }
-    Record &i16(int value) { putI16(m_params, value); return *this; }
-    Record &u32(quint32 value) { putU32(m_params, value); return *this; }
+    Record &u16(quint16 value) { m_params.u16(value); return *this; }
+    Record &i16(int value) { m_params.i16(checkedI16(value)); return *this; }
+    Record &u32(quint32 value) { m_params.u32(value); return *this; }
     Record &points(const QPolygon &points)
     {
         i16(int(points.size()));
@@ -69,11 +52,11 @@ public:
     }
 
     quint16 function() const { return m_function; }
-    const QByteArray &params() const { return m_params; }
+    const QByteArray &params() const { return m_params.data(); }
 
 private:
     quint16 m_function;
-    QByteArray m_params;
+    picture::ByteWriter m_params;
 };
 
 WmfWriter::WmfWriter(QRect bounds, int unitsPerInch) : m_bounds{bounds}, m_unitsPerInch{unitsPerInch} {}
@@ -140,39 +123,37 @@ QByteArray WmfWriter::finish()
 {
     append(Record(fn::eof));
 
-    QByteArray file;
-    putU32(file, wmf::placeableKey);
-    putU16(file, 0);
-    putI16(file, m_bounds.left());
-    putI16(file, m_bounds.top());
-    putI16(file, m_bounds.left() + m_bounds.width());
-    putI16(file, m_bounds.top() + m_bounds.height());
-    putU16(file, quint16(m_unitsPerInch));
-    putU32(file, 0);
+    picture::ByteWriter file;
+    file.u32(wmf::placeableKey);
+    file.u16(0);
+    file.i16(checkedI16(m_bounds.left()));
+    file.i16(checkedI16(m_bounds.top()));
+    file.i16(checkedI16(m_bounds.left() + m_bounds.width()));
+    file.i16(checkedI16(m_bounds.top() + m_bounds.height()));
+    file.u16(quint16(m_unitsPerInch));
+    file.u32(0);
     quint16 checksum = 0;
     for (int i = 0; i < file.size(); i += 2)
-        checksum ^= qFromLittleEndian<quint16>(file.constData() + i);
-    putU16(file, checksum);
+        checksum ^= qFromLittleEndian<quint16>(file.data().constData() + i);
+    file.u16(checksum);
 
     const auto totalWords = quint32(wmf::headerWords + m_records.size() / 2);
-    putU16(file, 1);
-    putU16(file, wmf::headerWords);
-    putU16(file, wmf::version3);
-    putU32(file, totalWords);
-    putU16(file, quint16(m_slotUsed.size()));
-    putU32(file, m_maxRecordWords);
-    putU16(file, 0);
+    file.u16(1);
+    file.u16(wmf::headerWords);
+    file.u16(wmf::version3);
+    file.u32(totalWords);
+    file.u16(quint16(m_slotUsed.size()));
+    file.u32(m_maxRecordWords);
+    file.u16(0);
 
     Q_ASSERT(file.size() == placeableHeaderBytes + 2 * wmf::headerWords);
-    return file + m_records;
+    return file.data() + m_records;
 }
 
 void WmfWriter::append(const Record &record)
 {
     const auto words = quint32(3 + record.params().size() / 2);
-    putU32(m_records, words);
-    putU16(m_records, record.function());
-    m_records += record.params();
+    m_records += picture::ByteWriter().u32(words).u16(record.function()).raw(record.params()).data();
     m_maxRecordWords = std::max(m_maxRecordWords, words);
 }
 

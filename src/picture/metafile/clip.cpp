@@ -5,7 +5,7 @@
 // objects and paths; the clip they make with each other; and the painting of
 // regions with a brush.
 
-#include "playback.h"
+#include "player.h"
 
 #include <algorithm>
 #include <cmath>

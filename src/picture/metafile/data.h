@@ -171,46 +171,49 @@ inline constexpr uint32_t ropPatCopy = 0x00F00021;
 inline constexpr uint32_t ropWhiteness = 0x00FF0062;
 } // namespace mode
 
-// The drawing steps.
+// The drawing steps. Each says whether it draws, putting anything on the
+// target, or only sets the state later steps draw with; a path counts as
+// drawing in all its steps.
 
 enum class Axis : uint8_t { Window, Viewport };
 
-struct SetOrigin { Axis axis; QPoint point; };
-struct SetExtent { Axis axis; QPoint extent; };
-struct OffsetOrigin { Axis axis; QPoint offset; };
-struct ScaleExtent { Axis axis; int32_t xNum, xDenom, yNum, yDenom; };
-struct SetMapMode { uint32_t mode; };
-struct SaveDc {};
-struct RestoreDc { int32_t which; }; // negative: relative to the top of the stack
-struct ModifyWorld { uint32_t mode; std::array<float, 6> matrix; };
+struct SetOrigin { static constexpr bool draws = false; Axis axis; QPoint point; };
+struct SetExtent { static constexpr bool draws = false; Axis axis; QPoint extent; };
+struct OffsetOrigin { static constexpr bool draws = false; Axis axis; QPoint offset; };
+struct ScaleExtent { static constexpr bool draws = false; Axis axis; int32_t xNum, xDenom, yNum, yDenom; };
+struct SetMapMode { static constexpr bool draws = false; uint32_t mode; };
+struct SaveDc { static constexpr bool draws = false; };
+struct RestoreDc { static constexpr bool draws = false; int32_t which; }; // negative: relative to the top of the stack
+struct ModifyWorld { static constexpr bool draws = false; uint32_t mode; std::array<float, 6> matrix; };
 
-struct CreateObject { uint32_t slot; uint32_t object; };
-struct SelectObject { uint32_t slot; };
-struct SelectStock { uint32_t which; };
-struct DeleteObject { uint32_t slot; };
+struct CreateObject { static constexpr bool draws = false; uint32_t slot; uint32_t object; };
+struct SelectObject { static constexpr bool draws = false; uint32_t slot; };
+struct SelectStock { static constexpr bool draws = false; uint32_t which; };
+struct DeleteObject { static constexpr bool draws = false; uint32_t slot; };
 
 enum class Setting : uint8_t { BackgroundMode, FillMode, Rop2, TextAlign, ArcClockwise, BackgroundColour, TextColour };
-struct Set { Setting what; uint32_t value; };
+struct Set { static constexpr bool draws = false; Setting what; uint32_t value; };
 
-struct MoveTo { QPoint point; };
-struct LineTo { QPoint point; };
+struct MoveTo { static constexpr bool draws = false; QPoint point; };
+struct LineTo { static constexpr bool draws = true; QPoint point; };
 
 enum class PolyKind : uint8_t { Polygon, Polyline, PolylineTo, Bezier, BezierTo };
-struct Poly { PolyKind kind; Span points; };
-struct PolyPoly { bool closed; Span counts; Span points; };
+struct Poly { static constexpr bool draws = true; PolyKind kind; Span points; };
+struct PolyPoly { static constexpr bool draws = true; bool closed; Span counts; Span points; };
 // Point types of a poly-draw record (move, line, Bézier, close figure bit).
-struct PolyDraw { Span points; Span types; };
+struct PolyDraw { static constexpr bool draws = true; Span points; Span types; };
 
 enum class ShapeKind : uint8_t { Rectangle, Ellipse };
-struct Shape { ShapeKind kind; Box box; };
-struct RoundRect { Box box; QPoint corner; };
+struct Shape { static constexpr bool draws = true; ShapeKind kind; Box box; };
+struct RoundRect { static constexpr bool draws = true; Box box; QPoint corner; };
 enum class ArcKind : uint8_t { Arc, ArcTo, Chord, Pie };
-struct Arc { ArcKind kind; Box box; QPoint start; QPoint end; };
-struct AngleArc { QPoint centre; uint32_t radius; float start; float sweep; };
-struct SetPixel { QPoint point; QRgb colour; };
+struct Arc { static constexpr bool draws = true; ArcKind kind; Box box; QPoint start; QPoint end; };
+struct AngleArc { static constexpr bool draws = true; QPoint centre; uint32_t radius; float start; float sweep; };
+struct SetPixel { static constexpr bool draws = true; QPoint point; QRgb colour; };
 
 struct Text
 {
+    static constexpr bool draws = true;
     QPoint reference;
     uint32_t options;
     Box rect;
@@ -220,8 +223,8 @@ struct Text
 };
 
 enum class ClipKind : uint8_t { Intersect, Exclude };
-struct ClipRect { ClipKind kind; Box box; };
-struct OffsetClip { QPoint offset; };
+struct ClipRect { static constexpr bool draws = false; ClipKind kind; Box box; };
+struct OffsetClip { static constexpr bool draws = false; QPoint offset; };
 
 // A region is either an object table entry (placeable files) or stored in the
 // record itself (enhanced files).
@@ -230,18 +233,26 @@ struct RegionRef
     enum class From : uint8_t { None, Slot, Object } from{From::None};
     uint32_t index{0};
 };
-struct SelectClipRegion { RegionRef region; uint32_t mode; bool deviceUnits; };
+struct SelectClipRegion { static constexpr bool draws = false; RegionRef region; uint32_t mode; bool deviceUnits; };
 struct BrushRef
 {
     enum class From : uint8_t { Current, Slot, Stock } from{From::Current};
     uint32_t index{0};
 };
 enum class RegionPaint : uint8_t { Fill, Paint, Frame };
-struct PaintRegion { RegionPaint kind; RegionRef region; BrushRef brush; QPoint frame; };
+struct PaintRegion
+{
+    static constexpr bool draws = true;
+    RegionPaint kind;
+    RegionRef region;
+    BrushRef brush;
+    QPoint frame;
+};
 
 // A bitmap (or, without one, the brush) put into a logical rectangle.
 struct Blit
 {
+    static constexpr bool draws = true;
     std::array<int32_t, 4> dest; // x, y, width, height; a negative size mirrors
     std::array<float, 4> source; // x, y, width, height in image pixels
     int32_t image;               // into Data::images, or -1
@@ -249,17 +260,17 @@ struct Blit
     uint8_t alpha;               // constant opacity of an alpha blend
 };
 
-struct GradientFill { Span vertices; Span indices; uint32_t mode; };
+struct GradientFill { static constexpr bool draws = true; Span vertices; Span indices; uint32_t mode; };
 struct GradientVertex { QPoint point; QRgb colour; };
 
 // Drawing of an EMF+ only picture (GDI+), resolved at load into figures in
 // reference-device pixels: into Data::plusPaths, colours with alpha.
-struct PlusFill { uint32_t path; QRgb colour; };
-struct PlusStroke { uint32_t path; QRgb colour; float width; };
+struct PlusFill { static constexpr bool draws = true; uint32_t path; QRgb colour; };
+struct PlusStroke { static constexpr bool draws = true; uint32_t path; QRgb colour; float width; };
 
 enum class PathStep : uint8_t { Begin, End, CloseFigure, Fill, Stroke, StrokeAndFill, Abort, Widen };
-struct Path { PathStep step; };
-struct SelectClipPath { uint32_t mode; };
+struct Path { static constexpr bool draws = true; PathStep step; };
+struct SelectClipPath { static constexpr bool draws = false; uint32_t mode; };
 
 using Op = std::variant<SetOrigin, SetExtent, OffsetOrigin, ScaleExtent, SetMapMode, SaveDc, RestoreDc,
                         ModifyWorld, CreateObject, SelectObject, SelectStock, DeleteObject, Set, MoveTo,

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace picture::gdi {
 
@@ -783,19 +785,10 @@ void EnhancedRecords::read(uint32_t type, RecordReader &in)
     }
 }
 
-// Whether a step puts anything on the target, rather than only setting the
-// state later steps draw with.
+// Whether a step puts anything on the target: each kind of step says so.
 bool draws(const Op &step)
 {
-    return !std::holds_alternative<SetOrigin>(step) && !std::holds_alternative<SetExtent>(step)
-        && !std::holds_alternative<OffsetOrigin>(step) && !std::holds_alternative<ScaleExtent>(step)
-        && !std::holds_alternative<SetMapMode>(step) && !std::holds_alternative<SaveDc>(step)
-        && !std::holds_alternative<RestoreDc>(step) && !std::holds_alternative<ModifyWorld>(step)
-        && !std::holds_alternative<CreateObject>(step) && !std::holds_alternative<SelectObject>(step)
-        && !std::holds_alternative<SelectStock>(step) && !std::holds_alternative<DeleteObject>(step)
-        && !std::holds_alternative<Set>(step) && !std::holds_alternative<MoveTo>(step)
-        && !std::holds_alternative<ClipRect>(step) && !std::holds_alternative<OffsetClip>(step)
-        && !std::holds_alternative<SelectClipRegion>(step) && !std::holds_alternative<SelectClipPath>(step);
+    return std::visit([](const auto &s) { return std::decay_t<decltype(s)>::draws; }, step);
 }
 
 void EnhancedRecords::finish()

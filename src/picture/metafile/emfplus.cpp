@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace picture::gdi {
 
@@ -206,7 +205,7 @@ void PlusRecords::read(QByteArrayView data)
         try {
             this->record(type, flags, record);
         } catch (const Error &error) {
-            if (std::string_view(error.what()) != message::metafileNotValid)
+            if (error.kind() != ErrorKind::NotValid)
                 throw;
         }
     }

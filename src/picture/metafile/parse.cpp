@@ -4,10 +4,10 @@
 #include "parse.h"
 
 #include "picture/bitmap.h"
+#include "picture/dib_header.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <utility>
 
 namespace picture::gdi {
@@ -22,7 +22,7 @@ auto decodeInRecord(Decode &&decode)
     try {
         return decode();
     } catch (const Error &error) {
-        if (std::string_view(error.what()) == message::streamRead)
+        if (error.kind() == ErrorKind::StreamRead)
             throw Error(message::metafileNotValid);
         throw;
     }
@@ -43,12 +43,9 @@ void clearMatching(QImage &image, QRgb colour)
 
 bool dibIsBottomUp(QByteArrayView info)
 {
-    constexpr uint32_t coreHeaderSize = 12;
-    if (info.size() < 12)
-        return true;
-    if (qFromLittleEndian<uint32_t>(info.data()) == coreHeaderSize)
-        return true;
-    return qFromLittleEndian<int32_t>(info.data() + 8) > 0;
+    ByteReader in(info);
+    const dib::Fields fields = dib::readFields(in);
+    return fields.headerSize == dib::coreHeaderSize || fields.height > 0;
 }
 
 // The operation code's middle byte is its truth table over pattern and source:
@@ -135,84 +132,54 @@ void Builder::chargePixels(QSize size)
 
 namespace {
 
-// A bitmap's own description of its layout, as far as the split between
-// colour table and pixels needs it.
-struct DibLayout
+// The fields of a bitmap's header, where the header lies whole in the block
+// and is one whose layout the rules below know: the core header or a Windows
+// header of 40 bytes or more. Any other bitmap is decoded as it stands.
+std::optional<dib::Fields> peekDib(QByteArrayView info)
 {
-    uint32_t headerSize{0};
-    int64_t width{0};
-    int64_t height{0};
-    uint32_t bitCount{0};
-    uint32_t compression{0};
-    uint32_t imageSize{0};
-    uint32_t colours{0};
-};
-
-constexpr uint32_t coreHeaderSize = 12;
-constexpr uint32_t infoHeaderSize = 40;
-constexpr uint32_t compressionRle8 = 1;
-constexpr uint32_t compressionRle4 = 2;
-constexpr uint32_t compressionBitfields = 3;
-constexpr uint32_t compressionJpeg = 4;
-constexpr uint32_t compressionPng = 5;
-constexpr uint32_t compressionAlphaBitfields = 6;
-
-std::optional<DibLayout> peekDib(QByteArrayView info)
-{
-    if (info.size() < qsizetype(coreHeaderSize))
+    try {
+        ByteReader in(info);
+        const dib::Fields fields = dib::readFields(in);
+        if (fields.headerSize != dib::coreHeaderSize && fields.headerSize < dib::infoHeaderSize)
+            return std::nullopt;
+        return fields;
+    } catch (const Error &) {
         return std::nullopt;
-    const auto *p = info.data();
-    DibLayout l;
-    l.headerSize = qFromLittleEndian<uint32_t>(p);
-    if (l.headerSize == coreHeaderSize) {
-        l.width = qFromLittleEndian<uint16_t>(p + 4);
-        l.height = qFromLittleEndian<uint16_t>(p + 6);
-        l.bitCount = qFromLittleEndian<uint16_t>(p + 10);
-        return l;
     }
-    if (l.headerSize < infoHeaderSize || info.size() < qsizetype(infoHeaderSize))
-        return std::nullopt;
-    l.width = qFromLittleEndian<int32_t>(p + 4);
-    l.height = qFromLittleEndian<int32_t>(p + 8);
-    l.bitCount = qFromLittleEndian<uint16_t>(p + 14);
-    l.compression = qFromLittleEndian<uint32_t>(p + 16);
-    l.imageSize = qFromLittleEndian<uint32_t>(p + 20);
-    l.colours = qFromLittleEndian<uint32_t>(p + 32);
-    return l;
+}
+
+bool isPrintersOnly(const dib::Fields &fields)
+{
+    return fields.compression == dib::jpeg || fields.compression == dib::png;
 }
 
 // Bytes of colour table (and masks) the header announces.
-uint64_t tableBytes(const DibLayout &l, uint32_t usage)
+uint64_t tableBytes(const dib::Fields &f, uint32_t usage)
 {
-    uint64_t entries = l.colours;
-    if (l.bitCount <= 8)
-        entries = l.colours ? std::min<uint64_t>(l.colours, 1ull << l.bitCount) : 1ull << l.bitCount;
-    const uint64_t entrySize = l.headerSize == coreHeaderSize ? 3
-        : usage == dibPaletteIndices                        ? 0
-        : usage == dibPaletteColours                        ? 2
-                                                            : 4;
-    uint64_t masks = 0;
-    if (l.headerSize == infoHeaderSize && l.compression == compressionBitfields)
-        masks = 12;
-    if (l.headerSize == infoHeaderSize && l.compression == compressionAlphaBitfields)
-        masks = 16;
-    return masks + entries * entrySize;
+    uint64_t entries = f.colourCount;
+    if (f.bitCount <= 8)
+        entries = f.colourCount ? std::min<uint64_t>(f.colourCount, 1ull << f.bitCount) : 1ull << f.bitCount;
+    const uint64_t entrySize = f.headerSize == dib::coreHeaderSize ? 3
+        : usage == dibPaletteIndices                             ? 0
+        : usage == dibPaletteColours                             ? 2
+                                                                 : 4;
+    return uint64_t(dib::masksAfterHeader(f)) * 4 + entries * entrySize;
 }
 
 // Bytes of pixels, when the header tells them; 0 when it does not.
-uint64_t pixelBytes(const DibLayout &l)
+uint64_t pixelBytes(const dib::Fields &f)
 {
     constexpr int64_t sane = 1 << 24;
-    if (l.width <= 0 || l.width > sane || l.height == 0 || l.height > sane || l.height < -sane || l.bitCount > 32)
+    if (f.width <= 0 || f.width > sane || f.height == 0 || f.height > sane || f.height < -sane || f.bitCount > 32)
         return 0;
-    switch (l.compression) {
-    case 0:
-    case compressionBitfields:
-    case compressionAlphaBitfields:
-        return uint64_t((l.width * l.bitCount + 31) / 32 * 4) * uint64_t(l.height < 0 ? -l.height : l.height);
-    case compressionRle8:
-    case compressionRle4:
-        return l.imageSize;
+    switch (f.compression) {
+    case dib::rgb:
+    case dib::bitfields:
+    case dib::alphaBitfields:
+        return uint64_t(dib::rowSize(f.width, f.bitCount)) * uint64_t(f.height < 0 ? -f.height : f.height);
+    case dib::rle8:
+    case dib::rle4:
+        return f.imageSize;
     default:
         return 0;
     }
@@ -223,7 +190,7 @@ uint64_t pixelBytes(const DibLayout &l)
 QImage Builder::dib(QByteArrayView packed, uint32_t usage)
 {
     if (const auto l = peekDib(packed)) {
-        if (l->compression == compressionJpeg || l->compression == compressionPng)
+        if (isPrintersOnly(*l))
             return {};
         const uint64_t pixels = pixelBytes(*l);
         const auto size = uint64_t(packed.size());
@@ -245,7 +212,7 @@ QImage Builder::dib(QByteArrayView packed, uint32_t usage)
 QImage Builder::dib(QByteArrayView info, QByteArrayView bits, uint32_t usage)
 {
     const auto l = peekDib(info);
-    if (l && (l->compression == compressionJpeg || l->compression == compressionPng))
+    if (l && isPrintersOnly(*l))
         return {};
     // A colour table of palette indices (or none at all) refers to the
     // palette of the screen it was played on. We have none: a grey ramp
@@ -255,13 +222,13 @@ QImage Builder::dib(QByteArrayView info, QByteArrayView bits, uint32_t usage)
     if (l && usage != dibRgbColours && l->bitCount >= 1 && l->bitCount <= 8
         && info.size() >= qsizetype(l->headerSize)) {
         rebuilt = info.first(l->headerSize).toByteArray();
-        if (l->headerSize >= infoHeaderSize)
+        if (l->headerSize >= dib::infoHeaderSize)
             qToLittleEndian<uint32_t>(0, rebuilt.data() + 32);
         const int entries = 1 << l->bitCount;
         for (int i = 0; i < entries; ++i) {
             const auto grey = char(i * 255 / (entries - 1));
             rebuilt.append(grey).append(grey).append(grey);
-            if (l->headerSize != coreHeaderSize)
+            if (l->headerSize != dib::coreHeaderSize)
                 rebuilt.append('\0');
         }
         info = rebuilt;

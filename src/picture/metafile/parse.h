@@ -58,7 +58,8 @@ inline constexpr uint32_t dibPaletteColours = 1;
 inline constexpr uint32_t dibPaletteIndices = 2;
 
 // Whether a bitmap's rows are stored from the bottom up, which moves the
-// origin of source rectangles to its lower-left corner in some blits.
+// origin of source rectangles to its lower-left corner in some blits. Asked
+// of a bitmap decoded already, whose header is whole.
 bool dibIsBottomUp(QByteArrayView info);
 
 // Whether a ternary raster operation reads the source bitmap.

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Brantek tim
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "player.h"
+#include "play.h"
 
-#include "playback.h"
+#include "player.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

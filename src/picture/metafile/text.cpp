@@ -5,7 +5,7 @@
 // text by its character set (encoding.cpp), and the placing of each character
 // cell as GDI places it.
 
-#include "playback.h"
+#include "player.h"
 #include "encoding.h"
 
 #include "picture/design_face.h"
