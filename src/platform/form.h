@@ -47,6 +47,12 @@ public:
     ModalResult showModal();
     ModalResult modalResult() const { return m_modalResult; }
 
+    // Does beforehand what the first showing would do itself, so that it
+    // takes no longer than any later one: the native window, kept above the
+    // main window, and one drawing off the screen, which lays out every
+    // control and fills the caches of the glyphs and pictures it draws.
+    void prepareFirstShowing();
+
     // Closes the window: a modal showing ends with the cancel result, the main
     // window ends the game.
     void closeForm();
@@ -74,6 +80,7 @@ private:
     void dropMaximizeBoxOnceMaximized();
     void activated();
     void placeForFirstShowing();
+    void keepAboveMainForm();
     void endShowing(ModalResult result);
     QWidget *firstTabControl() const;
 
