@@ -37,6 +37,9 @@ cleanup() {
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null
     done
+    if declare -F stop_sway >/dev/null; then
+        stop_sway
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -120,8 +123,9 @@ on_display=0
 if [ "$display" = wayland ]; then
     # shellcheck source=scripts/sway.sh
     source "$repo/scripts/sway.sh"
-    if command -v sway >/dev/null && start_sway 1920 1080 "$work/sway.log" "$work"; then
-        pids+=("$SWAY_PID" "$SWAY_KEYBOARD_PID")
+    # Its sockets in a folder of its own under /tmp: under root sway runs as
+    # nobody, who may not enter the run's folder.
+    if command -v sway >/dev/null && start_sway 1920 1080 "$work/sway.log"; then
         export QT_QPA_PLATFORM=wayland
         unset DISPLAY
         on_display=1
