@@ -31,7 +31,7 @@ ctest --preset sanitize -j "$(nproc)" --label-exclude desktop
 
 packaging/build-deb.sh build/deb
 if [ "$(id -u)" -eq 0 ]; then
-    packaging/clean-room.sh build/deb build/packaging/briefing-fit build/tests/e2e/x11_keys
+    packaging/clean-room.sh build/deb build/tests/e2e/briefing-fit build/tests/e2e/x11_keys
 elif [ "${CI:-}" = true ]; then
     echo "FAIL: the clean-room install test needs root (debootstrap, chroot, mounts), and CI must run it"
     exit 1

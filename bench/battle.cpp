@@ -20,7 +20,7 @@
 
 #include "app/roster.h"
 #include "game_info.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/failure.h"
 #include "platform/form.h"

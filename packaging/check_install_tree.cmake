@@ -6,7 +6,7 @@
 # entry and the man page name that command.
 # cmake -D BUILD_DIR=... -D STAGE_DIR=... -D BINDIR=... -D DATADIR=... -D MANDIR=...
 #       -D PICTURES_DIR=... -D GAME_DIR=... -D GZIP=... -D APP_ID=...
-#       -D LIST_PICTURES=.../make_assets -P check_install_tree.cmake
+#       -D MAKE_ASSETS=.../make_assets -P check_install_tree.cmake
 #       (all install dirs relative)
 
 set(prefix "${STAGE_DIR}/usr")
@@ -17,10 +17,16 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (exit ${result}):\n${output}")
 endif()
 
-# The picture files the game reads, as the picture generator names them.
-execute_process(COMMAND "${LIST_PICTURES}" --list OUTPUT_VARIABLE pictures COMMAND_ERROR_IS_FATAL ANY)
-string(STRIP "${pictures}" pictures)
-string(REPLACE "\n" ";" pictures "${pictures}")
+# The picture files the game reads and the files of the desktop icon tree, as
+# the picture generator names them.
+function(generated_files option variable)
+    execute_process(COMMAND "${MAKE_ASSETS}" ${option} OUTPUT_VARIABLE files COMMAND_ERROR_IS_FATAL ANY)
+    string(STRIP "${files}" files)
+    string(REPLACE "\n" ";" files "${files}")
+    set(${variable} "${files}" PARENT_SCOPE)
+endfunction()
+generated_files(--list pictures)
+generated_files(--list-icons icons)
 
 set(desktop_file "${DATADIR}/applications/${APP_ID}.desktop")
 set(man_page "${MANDIR}/man6/brantek2000.6.gz")
@@ -31,8 +37,8 @@ set(expected
     "${desktop_file}"
     "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
     "${man_page}")
-foreach(size 16 32 48 64 128 256)
-    list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/brantek2000.png")
+foreach(icon IN LISTS icons)
+    list(APPEND expected "${DATADIR}/icons/${icon}")
 endforeach()
 set(missing "")
 foreach(path IN LISTS expected)

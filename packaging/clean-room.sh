@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 debs=$(realpath "${1:-build/deb}")
-fit_tool=$(realpath "${2:-build/packaging/briefing-fit}")
+fit_tool=$(realpath "${2:-build/tests/e2e/briefing-fit}")
 keys_tool=$(realpath "${3:-build/tests/e2e/x11_keys}")
 mission=18
 ls "$debs"/brantek2000_*.deb "$debs"/brantek2000-data_*.deb >/dev/null 2>&1 \

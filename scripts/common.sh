@@ -11,8 +11,11 @@
 # Wayland. The build configures the tests too, and the accessibility test
 # links Qt's private headers, so those come here rather than with the test
 # tools: without them CMake cannot even configure. debian/control names them
-# too, to build the package or to run the game: the test build_packages holds
-# the two together.
+# too, to build the package or to run the game, but they are listed here as
+# well: ./play.sh runs before any of Debian's package tools are installed
+# (reading debian/control takes dpkg-dev), and `apt-get build-dep` would bring
+# the package build's own, debhelper and its helpers, which playing has no use
+# for. The test build_packages has dpkg check the two agree.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
                 qt6-wayland fonts-liberation)
 # What the tests need on top: a headless X server and its tools, with the X
@@ -64,22 +67,27 @@ ensure_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# preset_configured PRESET: whether the build of the CMake preset PRESET has a
+# cache. CMake finds the preset's folder in CMakePresets.json and lists the
+# cache there, which always holds the install prefix.
+preset_configured() {
+    cmake --preset "$1" -N -L 2>/dev/null | grep -q '^CMAKE_INSTALL_PREFIX:'
+}
+
 # build_preset PRESET [--reconfigure] [TARGET...]: builds what changed in the
-# build of the CMake preset PRESET (in build/ for the default preset, else in
-# build-PRESET/, as CMakePresets.json puts them), all of it or only TARGET...
-# A build without a cache is configured first; with --reconfigure one that has
-# a cache is configured again too, quietly, so that tools installed since are
-# found and the tests that need them registered.
+# build of the CMake preset PRESET, all of it or only TARGET... A build without
+# a cache is configured first; with --reconfigure one that has a cache is
+# configured again too, quietly, so that tools installed since are found and
+# the tests that need them registered.
 build_preset() {
-    local preset=$1 reconfigure=false dir=build targets=()
+    local preset=$1 reconfigure=false targets=()
     shift
     if [ "${1:-}" = --reconfigure ]; then
         reconfigure=true
         shift
     fi
     [ $# -eq 0 ] || targets=(--target "$@")
-    [ "$preset" = default ] || dir=build-$preset
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
+    if ! preset_configured "$preset"; then
         cmake --preset "$preset"
     elif $reconfigure; then
         cmake --preset "$preset" >/dev/null

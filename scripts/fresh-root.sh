@@ -56,13 +56,13 @@ wait "$play_pid" 2>/dev/null || true
 # or text shaper may change a colour, a frame, a metric or a font. Only the
 # antialiasing of the glyphs is the rasteriser's (FreeType's) and may differ by
 # a shade, so a pixel counts as different beyond a fifth of the full scale.
-if [ -x build/packaging/window-grabs ] && [ -d build/data ]; then
+if [ -x build/tests/e2e/window-grabs ] && [ -d build/data ]; then
     say "every window drawn in the root and on this machine ($(machine_release))"
     ensure_packages imagemagick
-    in_root bash -c 'cd /work/main/build/data && QT_QPA_PLATFORM=offscreen ../packaging/window-grabs /var/tmp/windows' \
+    in_root bash -c 'cd /work/main/build/data && QT_QPA_PLATFORM=offscreen ../tests/e2e/window-grabs /var/tmp/windows' \
         >/dev/null 2>"$root/window-grabs.log" || { cat "$root/window-grabs.log" >&2; exit 1; }
     here=$(mktemp -d)
-    (cd build/data && QT_QPA_PLATFORM=offscreen ../packaging/window-grabs "$here") >/dev/null 2>&1
+    (cd build/data && QT_QPA_PLATFORM=offscreen ../tests/e2e/window-grabs "$here") >/dev/null 2>&1
     differing=()
     for picture in "$here"/*.png; do
         name=$(basename "$picture" .png)

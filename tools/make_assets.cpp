@@ -21,6 +21,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
@@ -92,13 +93,25 @@ void writeDataFolder(const QDir &data)
         throw std::runtime_error("the pictures drawn are not the game's picture files");
 }
 
+// The sizes of the desktop icon tree, in pixels a side.
+constexpr std::array iconSizes{16, 32, 48, 64, 128, 256};
+
+QString iconFolder(int size)
+{
+    return QStringLiteral("hicolor/%1x%1/apps").arg(size);
+}
+
+QString iconFile(int size)
+{
+    return iconFolder(size) + QStringLiteral("/brantek2000.png");
+}
+
 void writeIconTree(const QDir &icons)
 {
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
-        if (!icons.mkpath(folder))
-            throw std::runtime_error("cannot create " + icons.filePath(folder).toStdString());
-        writeFile(icons.filePath(folder + QStringLiteral("/brantek2000.png")), encode(assets::emblem(size), "PNG"));
+    for (const int size : iconSizes) {
+        if (!icons.mkpath(iconFolder(size)))
+            throw std::runtime_error("cannot create " + icons.filePath(iconFolder(size)).toStdString());
+        writeFile(icons.filePath(iconFile(size)), encode(assets::emblem(size), "PNG"));
     }
 }
 
@@ -116,13 +129,21 @@ int main(int argc, char *argv[])
                                          QStringLiteral("dir"));
     const QCommandLineOption listOption(QStringLiteral("list"),
                                        QStringLiteral("Only list the game's picture files, one a line."));
+    const QCommandLineOption listIconsOption(
+        QStringLiteral("list-icons"), QStringLiteral("Only list the files of the desktop icon tree, one a line."));
     parser.addOption(dataOption);
     parser.addOption(iconsOption);
     parser.addOption(listOption);
+    parser.addOption(listIconsOption);
     parser.process(app);
     if (parser.isSet(listOption)) {
         for (const char *name : content::pictureFiles())
             std::printf("%s\n", name);
+        return 0;
+    }
+    if (parser.isSet(listIconsOption)) {
+        for (const int size : iconSizes)
+            std::printf("%s\n", qPrintable(iconFile(size)));
         return 0;
     }
     if (!parser.isSet(dataOption) || !parser.isSet(iconsOption)) {

@@ -6,7 +6,7 @@
 #include "dialogs/about.h"
 #include "dialogs/briefing.h"
 #include "dialogs/ending.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/failure.h"
 

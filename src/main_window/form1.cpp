@@ -3,7 +3,7 @@
 
 #include "form1.h"
 
-#include "dialogs.h"
+#include "dialog_references.h"
 #include "game_info.h"
 
 #include "content/pictures.h"

@@ -101,6 +101,5 @@ LINES
 grep -q -x '  push button "Start".*' <<<"$briefing_tree" || fail "the briefing has no button \"Start\""
 key Return
 wait_until_gone "$BRIEFING_ID" "the briefing \"Misija 1\""
-key F12
-wait_for_exit 5
+quit_by_f12
 log "passed"

@@ -16,14 +16,8 @@ wait_until_active "$BRIEFING_ID" "the briefing"
 expect_modal "$BRIEFING_ID" "the briefing"
 expect_centred "$BRIEFING_ID" "the briefing"
 
-log "F12 does nothing while the briefing is up"
-key F12
-sleep 0.5
-game_running || fail "F12 ended the game while the briefing was up"
-window_viewable "$BRIEFING_ID" || fail "F12 closed the briefing"
-
-log "Tab and Enter in the text box do nothing; Tab, then Enter presses \"Start\"; then Enter presses \"Napad\""
-press_button_after_tabbing_round "$BRIEFING_ID" "the briefing"
+log "F12, then Tab and Enter in the text box, do nothing; Tab, then Enter presses \"Start\"; then Enter presses \"Napad\""
+press_button_after_tabbing_round "$BRIEFING_ID" "the briefing" F12
 wait_until_active "$MAIN_ID" "the main window"
 expect_label_stays Label13 0
 key Return
@@ -50,7 +44,5 @@ log "\"Napad\" still starts a battle"
 expect_label_stays Label13 0
 key Return
 expect_label_above Label13 0 >/dev/null
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 log "passed"

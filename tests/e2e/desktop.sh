@@ -20,9 +20,7 @@ for start in 1 2 3 4; do
     open_main_window
     expect_main_window_hints "$MAIN_ID"
     before_first_key_quits "$MAIN_ID"
-    key F12
-    wait_for_exit 5
-    [ "$GAME_STATUS" -eq 0 ] || fail "start $start: F12 ended the game with exit code $GAME_STATUS"
+    quit_by_f12 "start $start: F12"
 done
 open_main_window
 expect_main_window_hints "$MAIN_ID"
@@ -69,7 +67,5 @@ expect_centred "$defeat" "\"Poraz\""
 key Return
 wait_until_gone "$defeat" "\"Poraz\""
 wait_until_active "$MAIN_ID" "the main window"
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 log "passed"

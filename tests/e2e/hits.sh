@@ -43,39 +43,42 @@ now=$(current_target) || fail "the target moved to $moved vanished at the releas
 hits=$(( hits + 1 ))
 expect_label Label9 "$hits"
 
-# A try is decided when the target is still in place after the clicks; a
-# tick in between moves it, and the try is made again with the next one.
-log "a press beside the target, released on it"
-for try in 1 2 3 4; do
-    wait_for_target
-    target_slot
-    # In the 15-pixel gap left of the target's slot: the background.
+# Makes the clicks of CLICKS (a function) on the next target to show, and
+# checks that they count nothing. A try is decided when the target is still
+# in place after the clicks; a tick in between moves it, and the try is made
+# again with the next one.
+expect_clicks_count_nothing() {
+    local clicks=$1 try now
+    for try in 1 2 3 4; do
+        wait_for_target
+        target_slot
+        "$clicks"
+        sleep 0.1
+        now=$(current_target) || now="none"
+        expect_label_stays Label9 "$hits"
+        [ "$now" = "$TARGET" ] && return 0
+        [ "$try" -lt 4 ] || fail "the target never stayed in place long enough (last: $now)"
+        log "the target moved meanwhile; again"
+    done
+}
+
+# In the 15-pixel gap left of the target's slot: the background.
+press_beside_release_on_target() {
     press_at $(( SLOT_X - 8 )) "$TARGET_Y"
     release_at "$TARGET_X" "$TARGET_Y"
-    sleep 0.1
-    now=$(current_target) || now="none"
-    expect_label_stays Label9 "$hits"
-    [ "$now" = "$TARGET" ] && break
-    [ "$try" -lt 4 ] || fail "the target never stayed in place long enough (last: $now)"
-    log "the target moved meanwhile; again"
-done
+}
+
+# The first click lands on the background two pixels left of the slot, the
+# second on the target two pixels inside it: within Qt's double-click distance of 5.
+double_click_ending_on_target() {
+    double_click_at $(( SLOT_X - 2 )) "$TARGET_Y" $(( SLOT_X + 2 )) "$TARGET_Y"
+}
+
+log "a press beside the target, released on it"
+expect_clicks_count_nothing press_beside_release_on_target
 
 log "a double click whose second press is on the target"
-for try in 1 2 3 4; do
-    wait_for_target
-    target_slot
-    # The first click lands on the background two pixels left of the slot, the
-    # second on the target two pixels inside it: within Qt's double-click distance of 5.
-    double_click_at $(( SLOT_X - 2 )) "$TARGET_Y" $(( SLOT_X + 2 )) "$TARGET_Y"
-    sleep 0.1
-    now=$(current_target) || now="none"
-    expect_label_stays Label9 "$hits"
-    [ "$now" = "$TARGET" ] && break
-    [ "$try" -lt 4 ] || fail "the target never stayed in place long enough (last: $now)"
-    log "the target moved meanwhile; again"
-done
+expect_clicks_count_nothing double_click_ending_on_target
 
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 log "passed"

@@ -28,9 +28,6 @@ log "Tab, then Enter, presses \"Nazad\": the battle's clock stops"
 key Tab Return
 sleep 0.5
 hours=$(read_label Label13)
-sleep 1.2
 expect_label_stays Label13 "$hours"
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 log "passed"

@@ -199,6 +199,15 @@ wait_for_exit() {
     log "game ended with exit code $GAME_STATUS"
 }
 
+# F12 ("Izlaz"): the game ends with exit code 0. WHAT, if given, names the
+# F12 in the failure message.
+quit_by_f12() {
+    local what=${*:-F12}
+    key F12
+    wait_for_exit 5
+    [ "$GAME_STATUS" -eq 0 ] || fail "$what ended the game with exit code $GAME_STATUS"
+}
+
 # Prints the ids of the viewable windows titled exactly TITLE.
 find_windows() {
     local title=$1 id
@@ -308,14 +317,22 @@ expect_label_above() {
     done
 }
 
-# Checks that a statistics label shows VALUE now and still shows it a moment later.
+# Checks that a statistics label shows VALUE now and goes on showing it for
+# longer than one tick of the battle's clock. Nothing marks the moment a
+# label would have changed, so the watch is a fixed one, and this long: the
+# clock changes "Borbeni sati:" once a second while a battle runs, and the
+# game counts a click or a key as it handles it, at once, on the loop that
+# runs the clock.
 expect_label_stays() {
-    local name=$1 value=$2 reading
+    local name=$1 value=$2 deadline reading
+    deadline=$(( $(now_ms) + 1300 ))
     reading=$(read_label "$name")
     [ "$reading" = "$value" ] || fail "$name shows $reading, expected it to stay $value"
-    sleep 0.3
-    reading=$(read_label "$name")
-    [ "$reading" = "$value" ] || fail "$name changed to $reading, expected it to stay $value"
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.05
+        reading=$(read_label "$name")
+        [ "$reading" = "$value" ] || fail "$name changed to $reading, expected it to stay $value"
+    done
 }
 
 # Presses of the left button, at least the double-click time apart unless a
@@ -352,13 +369,7 @@ double_click_at() {
 # it stays the same (a closed dialog's place repainted).
 grab_empty_field() {
     EMPTY_FIELD="$E2E_TMP/empty-field.png"
-    local attempt
-    for attempt in $(seq 1 20); do
-        "$SCREEN_PROBE" grab "$EMPTY_FIELD" "${FIELD[@]}" || fail "cannot grab the screen"
-        sleep 0.2
-        "$SCREEN_PROBE" same "$EMPTY_FIELD" "${FIELD[@]}" >/dev/null && return 0
-    done
-    fail "the battlefield keeps changing before the battle"
+    grab_steady "$EMPTY_FIELD" "${FIELD[@]}" || fail "the battlefield keeps changing before the battle"
 }
 
 # Waits until the battlefield changes and shows one target, which has thus
@@ -415,15 +426,64 @@ open_main_window() {
     wait_until_active "$MAIN_ID" "the main window"
 }
 
-# In dialog ID (called WHAT), whose button has the focus: Tab moves the focus
-# to the text box, where Enter does nothing; Tab again brings it back to the
-# button, and Enter presses it.
+# Saves the region X Y W H as the PNG file FILE once it stays the same (a
+# window's or a closed dialog's place repainted); fails when it keeps changing.
+grab_steady() {
+    local file=$1 attempt
+    shift
+    for attempt in $(seq 1 20); do
+        "$SCREEN_PROBE" grab "$file" "$@" || fail "cannot grab the screen"
+        sleep 0.2
+        "$SCREEN_PROBE" same "$file" "$@" >/dev/null && return 0
+    done
+    return 1
+}
+
+# Waits up to three seconds until the region X Y W H shows what FILE holds
+# (SHOWN is true) or something else (false).
+wait_for_region() {
+    local file=$1 shown=$2 deadline
+    shift 2
+    deadline=$(( $(now_ms) + 3000 ))
+    while :; do
+        if "$SCREEN_PROBE" same "$file" "$@" >/dev/null; then
+            $shown && return 0
+        else
+            $shown || return 0
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# In dialog ID (called WHAT), whose button has the focus: KEYS, if given, do
+# nothing; Tab moves the focus to the text box, where Enter does nothing; Tab
+# again brings it back to the button, and Enter presses it. The game handles
+# keys in order, so the keys before a Tab have been handled once the dialog
+# shows the focus where that Tab put it: off the button, and back on it, the
+# dialog drawn as before.
 press_button_after_tabbing_round() {
-    local id=$1 what=$2
-    key Tab Return
-    sleep 0.5
-    window_viewable "$id" || fail "Enter in the text box of $what pressed its button"
-    key Tab Return
+    local id=$1 what=$2 keys=("${@:3}") dialog on_button="$E2E_TMP/focus-on-button.png" deadline
+    window_geometry "$id"
+    dialog=("$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H")
+    grab_steady "$on_button" "${dialog[@]}" || fail "$what keeps changing"
+    key "${keys[@]}" Tab
+    wait_for_region "$on_button" false "${dialog[@]}" || fail "Tab did not move the focus off the button of $what"
+    if [ "${#keys[@]}" -gt 0 ] && ! window_viewable "$id"; then
+        # Gone: closed, or the game is on its way out.
+        deadline=$(( $(now_ms) + 2000 ))
+        while game_running && [ "$(now_ms)" -lt "$deadline" ]; do
+            sleep 0.05
+        done
+        game_running || fail "${keys[*]} ended the game while $what was up"
+        fail "${keys[*]} closed $what"
+    fi
+    key Return Tab
+    wait_for_region "$on_button" true "${dialog[@]}" || {
+        window_viewable "$id" || fail "Enter in the text box of $what pressed its button"
+        fail "Tab did not bring the focus back to the button of $what"
+    }
+    key Return
     wait_until_gone "$id" "$what"
 }
 

@@ -27,7 +27,5 @@ wait_until_active "$MAIN_ID" "the main window"
 game_running || fail "closing \"Poraz\" ended the game"
 # The main window takes commands: F2 opens a new game's briefing.
 new_game
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 log "passed"

@@ -31,7 +31,5 @@ main_window_layout "$MAIN_ID"
 wait_until_active "$MAIN_ID" "the main window"
 [ "$(game_windows | wc -l)" -eq 1 ] || fail "expected the main window alone, saw: $(game_windows)"
 expect_label_stays Label9 0
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 log "passed"

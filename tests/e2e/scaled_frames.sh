@@ -59,8 +59,7 @@ check_edges() {
         fi
         [ -z "$bevels_wrong" ] || fail "at scale $scale the panel's $edge edge is $bevels_wrong: ${pixels[*]}"
     done
-    key F12
-    wait_for_exit 5
+    quit_by_f12 "F12 at scale $scale"
 }
 
 check_edges 2

@@ -18,9 +18,7 @@ for label in Label9 Label10 Label13; do
 done
 
 log "F12"
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 ended the game with exit code $GAME_STATUS"
+quit_by_f12
 
 log "the close box"
 open_main_window
@@ -33,7 +31,5 @@ open_main_window
 new_game
 key Return
 expect_label_above Label13 0 >/dev/null
-key F12
-wait_for_exit 5
-[ "$GAME_STATUS" -eq 0 ] || fail "F12 in a battle ended the game with exit code $GAME_STATUS"
+quit_by_f12 "F12 in a battle"
 log "passed"

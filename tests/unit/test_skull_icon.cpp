@@ -4,10 +4,8 @@
 // The built-in icon is a 32 x 32 skull in the classic 16 colours, with green eyes, on a transparent background.
 #include "platform/skull_icon.h"
 
+#include <QColor>
 #include <QTest>
-
-#include <algorithm>
-#include <array>
 
 class TestSkullIcon : public QObject
 {
@@ -26,24 +24,26 @@ private Q_SLOTS:
             QCOMPARE(qAlpha(icon.pixel(corner)), 0);
     }
 
-    void onlyClassicColours()
+    // Each pixel is opaque or transparent, and the opaque ones show six of the
+    // classic colours: the black outline, the skull's white, silver and grey,
+    // and the eyes' green and dark green.
+    void drawnInSixClassicColours()
     {
-        constexpr std::array<QRgb, 16> classic{
-            0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-        };
         const QImage icon = platform::skullIcon();
+        QStringList colours;
         for (int y = 0; y < icon.height(); ++y) {
             for (int x = 0; x < icon.width(); ++x) {
                 const QRgb pixel = icon.pixel(x, y);
                 if (qAlpha(pixel) == 0)
                     continue;
                 QCOMPARE(qAlpha(pixel), 255);
-                const QString where
-                        = QStringLiteral("pixel (%1, %2) is #%3").arg(x).arg(y).arg(pixel & 0xFFFFFF, 6, 16, QChar(u'0'));
-                QVERIFY2(std::ranges::find(classic, pixel & 0xFFFFFF) != classic.end(), qPrintable(where));
+                const QString colour = QColor(pixel).name();
+                if (!colours.contains(colour))
+                    colours.append(colour);
             }
         }
+        colours.sort();
+        QCOMPARE(colours, (QStringList{"#000000", "#008000", "#00ff00", "#808080", "#c0c0c0", "#ffffff"}));
     }
 
     void hasGreenEyesAndAGreyAndWhiteSkull()

@@ -3,7 +3,7 @@
 
 // Assistive tools read the main window, the briefings and the end dialogs as the player sees them, and hear of a change only when what the player sees has changed.
 #include "dialogs/about.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/dock_area.h"

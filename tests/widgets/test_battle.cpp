@@ -3,7 +3,7 @@
 
 // Battles: the spawner, hits, the clock, the judge and the four commands change the game as designed.
 #include "app/roster.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/failure.h"

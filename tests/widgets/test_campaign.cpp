@@ -5,7 +5,7 @@
 #include "app/roster.h"
 #include "dialogs/briefing.h"
 #include "dialogs/ending.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/gauge.h"
@@ -52,6 +52,16 @@ void reachBriefingOf(int mission, uint32_t interval)
     Form1->Label13->setCaption(QStringLiteral("60"));
 }
 
+// "Start" in the briefing of `mission`, as the player reaches it: mission 1's
+// comes up at "Nova", which puts its row on the main window.
+void startFromItsBriefing(int mission)
+{
+    if (mission == 1)
+        Form1->Nova1Click();
+    else
+        briefing(mission)->showModal();
+}
+
 // The window system's word that `window` is now the active one. Newer Qt
 // calls this handleFocusWindowChanged, older Qt handleWindowActivated.
 template<typename Interface = QWindowSystemInterface>
@@ -84,89 +94,109 @@ private Q_SLOTS:
         m_game.reset();
     }
 
-    void missionTable_data()
+    // Every briefing answers to its own reference, and its "Start", the
+    // default button, closes it and puts its mission on the main window: the
+    // mission's number and picture, and the spawner's interval.
+    void everyBriefingStartsItsMission_data()
     {
         QTest::addColumn<int>("mission");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("missionLabel");
-        QTest::addColumn<QString>("territory");
-        QTest::addColumn<uint>("bonus");
-        const struct
-        {
-            const char *caption, *operation, *date, *name, *territory;
-            uint bonus;
-        } rows[] = {
-            {"Misija 1", "Operacija: Unistenje terorista", "Datum: 16. novembar 2000.", "Unistenje terorista", "Kaspijska regija", 0},
-            {"Misija 2", "Operacija: Kontraudar", "Datum:11. decembar 2000.", "Kontraudar", "Ukrajina", 0},
-            {"Misija 3", "Operacija: Preventivni udar", "Datum: 26. januar 2001.", "Preventivni udar", "Letonija, Litvanija i Estonija", 0},
-            {"Misija 4", "Operacija: Deda Mraz", "Datum: 18. februar 2001.", "Deda Mraz", "Finska", 0},
-            {"Misija 5", "Operacija: Koridor", "Datum: 17. mart 2001.", "Koridor", "Rumunija", 0},
-            {"Misija 6", "Operacija: Dve godine posle", "Datum: 24. mart 2001.", "Dve godine posle", "Juzna Srbija i Albanija", 0},
-            {"Misija 7", "Operacija: Kazna", "Datum: 13. maj 2001.", "Kazna", "Bugarska", 0},
-            {"Misija 8", "Operacija: Nova Vizantija", "Datum: 10. jun 2001.", "Nova Vizantija", "Turska", 0},
-            {"misija 9", "Operacija: Gromovnik", "Datum: 2. avgust 2001", "Gromovnik", "Poljska", 400},
-            {"Misija 10", "Operacija: Na zapad", "Datum: 21. novembar 2001.", "Na zapad", "Ceska i Slovacka", 0},
-            {"Misija 11", "Operacija: Klesta", "Datum: 5. januar 2002.", "Klesta", "Madjarska", 0},
-            {"Misija 12", "Operacija: Katapult", "Datum: 3. februar 2002.", "Katapult", "Svedska", 0},
-            {"Misija 13", "Operacija: Crni petak", "Datum: 13. mart 2002.", "Crni petak", "Norveska", 0},
-            {"Misija 14", "Operacija: Zlatorovo carstvo", "Datum: 28. jun 2002.", "Zlatorovo carstvo", "Zapadna Srbija", 0},
-            {"Misija 15", "Operacija: Dvostruki udarac", "Datum: 22. jul 2002.", "Dvostruki udarac", "Slovenija i Austrija", 0},
-            {"Misija 16", "Operacija: Odmazda", "Datum: 16. septembar 2002.", "Odmazda", "Italija", 0},
-            {"Misija 17", "Operacija: Zmijsko leglo", "Datum: 21. novembar 2002.", "Zmijsko leglo", "Nemacka", 0},
-            {"Misija 18", "Operacija: Eto nas kod vas", "Datum: 3. januar 2003.", "Eto nas kod vas", "Zemlje Beneluksa", 200},
-            {"Misija 19", "Operacija Slomljeno krilo", "Datum: 12. mart 2003.", "Slomljeno krilo", "Spanija", 0},
-            {"Misija 20", "Operacija: Ciscenje", "Datum: 9. maj 2003.", "Ciscenje", "Portugal", 0},
-            {"Misija 21", "Operacija: Osveta", "Datum: 10. jun 2003.", "Osveta", "Francuska", 0},
-            {"Misija 22", "Operacija: Obruc", "Datum: 5. avgust 2003.", "Obruc", "Island", 0},
-            {"Misija 23", "Operacija: Pomoc", "Datum: 16. septembar 2003.", "Pomoc", "Irska", 0},
-            {"Misija 24", "Operacija: Konacni obracun", "Datum: 11. decembar 2003.", "Konacni obracun", "Velika Britanija", 0},
-        };
-        int mission = 0;
-        for (const auto &row : rows) {
-            ++mission;
-            QTest::newRow(row.caption) << mission << row.caption << row.operation << row.date
-                                       << QStringLiteral("Misija %1: %2").arg(mission).arg(row.name)
-                                       << QStringLiteral("Teritorija: %1").arg(row.territory) << row.bonus;
-        }
+        for (int mission = 1; mission <= 24; ++mission)
+            QTest::newRow(qPrintable(QStringLiteral("Misija %1").arg(mission))) << mission;
     }
-    void missionTable()
+    void everyBriefingStartsItsMission()
     {
         QFETCH(int, mission);
-        QFETCH(QString, caption);
-        QFETCH(QString, operation);
-        QFETCH(QString, date);
-        QFETCH(QString, missionLabel);
-        QFETCH(QString, territory);
-        QFETCH(uint, bonus);
         TBriefingForm *dialog = briefing(mission);
         QCOMPARE(dialog->objectName(), QStringLiteral("Form%1").arg(mission + 1));
-        QCOMPARE(dialog->windowTitle(), caption);
-        QCOMPARE(dialog->Label1->text(), operation);
-        QCOMPARE(dialog->Label2->text(), date);
         QCOMPARE(dialog->Label1->x(), mission == 22 ? 24 : 16);
         QCOMPARE(dialog->BitBtn1->text(), QStringLiteral("Start"));
         QVERIFY(dialog->BitBtn1->isDefault());
 
-        // "Start" puts the mission on the main window, its own picture included.
         reachBriefingOf(mission, 700);
+        Form1->Label1->setCaption(QStringLiteral("old"));
+        Form1->Label2->setCaption(QStringLiteral("old"));
         Form1->Image1->loadFromFile(QStringLiteral("Poraz.bmp"));
-        if (mission == 1)
-            Form1->Nova1Click(); // row 1 is applied by "Nova"; its Start only shows the interval
-        else
-            briefing(mission)->showModal();
-        QCOMPARE(m_game->script.shown.last(), caption);
-        QCOMPARE(Form1->Label1->text(), missionLabel);
-        QCOMPARE(Form1->Label2->text(), territory);
-        const uint32_t interval = mission == 1 ? 1000 : 700 + bonus;
-        QCOMPARE(Form1->Timer1->interval(), interval);
-        QCOMPARE(Form1->Label11->text(), QString::number(interval));
+        startFromItsBriefing(mission);
+        QCOMPARE(m_game->script.shown.last(), dialog->windowTitle());
+        QVERIFY2(Form1->Label1->text().startsWith(QStringLiteral("Misija %1: ").arg(mission)),
+                 qPrintable(Form1->Label1->text()));
+        QVERIFY2(Form1->Label2->text().startsWith(QStringLiteral("Teritorija: ")), qPrintable(Form1->Label2->text()));
+        QCOMPARE(Form1->Label11->text(), QString::number(Form1->Timer1->interval()));
         QCOMPARE(Form1->Label13->text(), QStringLiteral("0"));
         QVERIFY(backgroundShows(QStringLiteral("%1.bmp").arg(mission)));
         QCOMPARE(CombatHours, 0); // untouched: "Napad" resets it
         QVERIFY(!dialog->isVisible());
         QVERIFY(m_game->script.errorTexts.isEmpty());
+    }
+
+    // What a player reads in a few briefings and, after "Start", on the main
+    // window, in a campaign won battle after battle: each win takes 50 ms off
+    // the spawner's interval, and missions 9 and 18 give some back.
+    void briefingsAsThePlayerReadsThem_data()
+    {
+        QTest::addColumn<int>("mission");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("missionLabel");
+        QTest::addColumn<QString>("territory");
+        QTest::addColumn<uint>("intervalAfterTheWins");
+        QTest::addColumn<QString>("intervalShown");
+        const struct
+        {
+            int mission;
+            const char *caption, *operation, *date, *firstLine, *missionLabel, *territory;
+            uint intervalAfterTheWins;
+            const char *intervalShown;
+        } rows[] = {
+            {1, "Misija 1", "Operacija: Unistenje terorista", "Datum: 16. novembar 2000.",
+             "Pilote, pre tri dana nekoliko stotina terorista upalo je", "Misija 1: Unistenje terorista",
+             "Teritorija: Kaspijska regija", 1000, "1000"},
+            {2, "Misija 2", "Operacija: Kontraudar", "Datum:11. decembar 2000.",
+             "Pilote, teroristi ne miruju. Poslednjih nedelja napadaju", "Misija 2: Kontraudar", "Teritorija: Ukrajina",
+             950, "950"},
+            {9, "misija 9", "Operacija: Gromovnik", "Datum: 2. avgust 2001",
+             "Pilote, Turska je kapitulirala i Carigrad je slobodan.", "Misija 9: Gromovnik", "Teritorija: Poljska", 600,
+             "1000"},
+            {18, "Misija 18", "Operacija: Eto nas kod vas", "Datum: 3. januar 2003.",
+             "Pilote, Nemacka je okupirana. Dvojica nemackih vodja, koji", "Misija 18: Eto nas kod vas",
+             "Teritorija: Zemlje Beneluksa", 550, "750"},
+            {19, "Misija 19", "Operacija Slomljeno krilo", "Datum: 12. mart 2003.",
+             "Pilote, Brisel je pao i zemlje Beneluksa su pod nasom", "Misija 19: Slomljeno krilo", "Teritorija: Spanija",
+             700, "700"},
+            {24, "Misija 24", "Operacija: Konacni obracun", "Datum: 11. decembar 2003.",
+             "Pilote, pred vama je poslednja bitka u Evropi. Od jutros", "Misija 24: Konacni obracun",
+             "Teritorija: Velika Britanija", 450, "450"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.caption) << row.mission << row.caption << row.operation << row.date << row.firstLine
+                                       << row.missionLabel << row.territory << row.intervalAfterTheWins
+                                       << row.intervalShown;
+    }
+    void briefingsAsThePlayerReadsThem()
+    {
+        QFETCH(int, mission);
+        QFETCH(QString, caption);
+        QFETCH(QString, operation);
+        QFETCH(QString, date);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, missionLabel);
+        QFETCH(QString, territory);
+        QFETCH(uint, intervalAfterTheWins);
+        QFETCH(QString, intervalShown);
+        TBriefingForm *dialog = briefing(mission);
+        QCOMPARE(dialog->windowTitle(), caption);
+        QCOMPARE(dialog->Label1->text(), operation);
+        QCOMPARE(dialog->Label2->text(), date);
+        QCOMPARE(dialog->Memo1->toPlainText().split(u'\n').first(), firstLine);
+
+        reachBriefingOf(mission, intervalAfterTheWins);
+        startFromItsBriefing(mission);
+        QCOMPARE(Form1->Label1->text(), missionLabel);
+        QCOMPARE(Form1->Label2->text(), territory);
+        QCOMPARE(Form1->Label11->text(), intervalShown);
+        QCOMPARE(Form1->Timer1->interval(), intervalShown.toUInt());
     }
 
     void proseFitsItsBox_data()

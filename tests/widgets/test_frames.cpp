@@ -64,6 +64,16 @@ class TestFrames : public QObject
     }
 
 private Q_SLOTS:
+    // Every test runs at both heights of the client area, which place the
+    // gauge and the panel, docked at its bottom: 500 puts their top rows on
+    // odd rows, 501 on even ones, and at scale 1.5 an odd row lies on half a
+    // device pixel.
+    void initTestCase_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("gauge and panel at odd rows") << 500;
+        QTest::newRow("gauge and panel at even rows") << 501;
+    }
     void initTestCase()
     {
         m_game = std::make_unique<test::Game>();
@@ -78,16 +88,9 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_game.reset(); }
 
-    // An odd height puts the gauge and the panel on half device pixels at scale 1.5.
-    void gaugeFrame_data()
-    {
-        QTest::addColumn<int>("height");
-        QTest::newRow("odd client height") << 500;
-        QTest::newRow("even client height") << 501;
-    }
     void gaugeFrame()
     {
-        QFETCH(int, height);
+        QFETCH_GLOBAL(int, height);
         Form1->Gauge1->setMaxValue(1440);
         Form1->Gauge1->setProgress(720); // the left half filled
         const QImage shot = clientAt(height);
@@ -111,15 +114,9 @@ private Q_SLOTS:
         QCOMPARE(back.at(1).first, white);
     }
 
-    void panelBevels_data()
-    {
-        QTest::addColumn<int>("height");
-        QTest::newRow("odd client height") << 500;
-        QTest::newRow("even client height") << 501;
-    }
     void panelBevels()
     {
-        QFETCH(int, height);
+        QFETCH_GLOBAL(int, height);
         const QImage shot = clientAt(height);
         const qreal ratio = shot.devicePixelRatio();
         const QRect panel = devicePixels(Form1->Panel1->geometry(), ratio);

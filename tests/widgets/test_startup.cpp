@@ -5,7 +5,7 @@
 #include "app/roster.h"
 #include "dialogs/about.h"
 #include "dialogs/help.h"
-#include "main_window/dialogs.h"
+#include "main_window/dialog_references.h"
 #include "main_window/form1.h"
 #include "platform/bit_button.h"
 #include "platform/dock_area.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Brantek tim
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "dialogs.h"
+#include "dialog_references.h"
 
 #include "content/missions.h"
 

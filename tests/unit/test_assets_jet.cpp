@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Brantek tim
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The victory parade's jets fly for the alliance: each wears its own state's flag as roundels, not the enemy's rings.
+// The picture generator's parade jets fly for the alliance: each wears its state's flag as roundels, not enemy rings.
 #include "assets/flags.h"
 #include "assets/jet.h"
 
@@ -25,7 +25,7 @@ QImage paradeJet(Flag nation)
 
 } // namespace
 
-class TestVictoryParade : public QObject
+class TestAssetsJet : public QObject
 {
     Q_OBJECT
 
@@ -56,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVictoryParade)
-#include "test_victory_parade.moc"
+QTEST_MAIN(TestAssetsJet)
+#include "test_assets_jet.moc"
