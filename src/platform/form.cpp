@@ -86,7 +86,7 @@ Form::Form(const QString &name, const QString &caption, QSize outerSize, Positio
     setFont(designFont());
     setSizeGripEnabled(false);
     setBorderIcons(m_borderIcons);
-    resize(outerSize - QSize(2 * designBorder, 2 * designBorder + designCaption));
+    resize(outerSize - designFrame);
 }
 
 void Form::setBorderIcons(BorderIcons icons)
@@ -96,6 +96,12 @@ void Form::setBorderIcons(BorderIcons icons)
     setWindowFlags(titleBarFlags());
     if (wasVisible)
         show();
+}
+
+void Form::removeTitleBarButtons(BorderIcon first, BorderIcon second)
+{
+    setBorderIcons(borderIcons() & ~BorderIcons(first));
+    setBorderIcons(borderIcons() & ~BorderIcons(second));
 }
 
 Qt::WindowFlags Form::titleBarFlags() const

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Yes = 6 };
 
 enum class BorderIcon { SystemMenu = 0x1, Minimize = 0x2, Maximize = 0x4 };
 Q_DECLARE_FLAGS(BorderIcons, BorderIcon)
@@ -37,9 +37,14 @@ public:
     static constexpr int designBorder = 4;
     static constexpr int designCaption = 19;
     static constexpr int designMenuBar = 19;
+    // What that frame adds to a client area.
+    static constexpr QSize designFrame{2 * designBorder, 2 * designBorder + designCaption};
 
     BorderIcons borderIcons() const { return m_borderIcons; }
     void setBorderIcons(BorderIcons icons);
+    // Takes two boxes off the title bar, first one, then the other: each
+    // window of the game does it in an order of its own.
+    void removeTitleBarButtons(BorderIcon first, BorderIcon second);
 
     // Shows the window modally and returns when it has closed. Every other
     // window takes no input meanwhile. Each showing opens with the focus on
