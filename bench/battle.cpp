@@ -43,6 +43,8 @@ struct Options
 {
     int ticks{2000};
     int battles{1};
+    // --first-showings victory|defeat: each dialog's first showing instead.
+    QString firstShowings;
 };
 
 void processEventsFor(int64_t ns)
@@ -311,6 +313,95 @@ void benchBattles(int count)
     std::printf("\n");
 }
 
+// Each dialog's first showing in a process, as a player meets it: the time
+// from what calls it up to its Show event. "Nova" calls up "Misija 1"; every
+// other dialog follows the 60th clock tick of a battle, each briefing after
+// a battle won, "Pobeda" after the 24th, "Poraz" after a battle lost.
+class ShowingWatch : public QObject
+{
+public:
+    explicit ShowingWatch(QEventLoop &loop) : m_loop{loop} {}
+    int64_t calledAt{0};
+    QString title;
+    int64_t shownAt{0};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *form = qobject_cast<platform::Form *>(watched);
+        if (!form || form == Form1)
+            return false;
+        if (event->type() == QEvent::Show && shownAt == 0) {
+            shownAt = bench::wallNs();
+            title = form->windowTitle();
+        } else if (event->type() == QEvent::Hide && shownAt != 0) {
+            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        }
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
+// Two campaigns in a row, each dialog's showing one line: "first-showing
+// TITLE MS" in the first, "later-showing TITLE MS" in the second, read by
+// bench/run.sh. With defeat each campaign ends at its first battle, lost.
+void benchFirstShowings(bool defeat)
+{
+    test::ModalScript script;
+    QEventLoop loop;
+    ShowingWatch watch(loop);
+    qApp->installEventFilter(&watch);
+    const QMetaObject::Connection clock
+        = QObject::connect(Form1->Timer2, &platform::Timer::ticked, [&watch] { watch.calledAt = bench::wallNs(); });
+    const char *round = "first-showing";
+    const auto report = [&watch, &round] {
+        if (watch.shownAt == 0) {
+            std::printf("%s none\n", round);
+            return false;
+        }
+        std::printf("%s %s %.3f\n", round, qPrintable(watch.title), double(watch.shownAt - watch.calledAt) / 1e6);
+        watch.shownAt = 0;
+        return true;
+    };
+
+    // The battles here last a second each; a real one has drawn the target
+    // in every slot long before its verdict, and so they start with every
+    // slot drawn once.
+    for (int k = 1; k <= rules::slotCount; ++k) {
+        Form1->slot(k)->show();
+        QApplication::processEvents();
+        Form1->slot(k)->hide();
+    }
+    for (int campaign = 0; campaign < 2; ++campaign) {
+        // The player looks at the main window a while before "Nova".
+        processEventsFor(300'000'000);
+        watch.calledAt = bench::wallNs();
+        Form1->Nova1Click();
+        if (!report())
+            break;
+        for (int mission = 1; mission <= content::missionCount; ++mission) {
+            // Some time in the briefing, as a player reads it, then a battle
+            // in its last second: the 60th tick ends it.
+            processEventsFor(200'000'000);
+            Form1->BitBtn1Click();
+            CombatHours = rules::battleLength - 1;
+            BattleHits = defeat ? 0 : rules::hitsNeeded;
+            QTimer limit;
+            limit.setSingleShot(true);
+            QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+            limit.start(5'000);
+            loop.exec();
+            if (!report() || defeat)
+                break;
+        }
+        round = "later-showing";
+    }
+    QObject::disconnect(clock);
+    qApp->removeEventFilter(&watch);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -326,9 +417,13 @@ int main(int argc, char *argv[])
             options.ticks = std::max(arguments[++i].toInt(), 1);
         else if (arguments[i] == u"--battles" && i + 1 < arguments.size())
             options.battles = std::max(arguments[++i].toInt(), 0);
+        else if (arguments[i] == u"--first-showings" && i + 1 < arguments.size())
+            options.firstShowings = arguments[++i];
     }
 
     app::Roster roster;
+    // As at the game's start: the dialogs' first showings are prepared once the main window is drawn.
+    roster.prepareDialogs();
     Form1->showMaximized();
     processEventsFor(300'000'000);
     // With no window manager to maximise it, the window takes the screen itself.
@@ -341,6 +436,10 @@ int main(int argc, char *argv[])
     while (!(Form1->windowHandle() && Form1->windowHandle()->isExposed()) && bench::wallNs() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 
+    if (!options.firstShowings.isEmpty()) {
+        benchFirstShowings(options.firstShowings == u"defeat");
+        return 0;
+    }
     benchSpawnerTick(options);
     std::fflush(stdout);
     if (options.battles > 0)

@@ -12,8 +12,10 @@
 # start-up and memory beside a bare Qt window, the picture readers beside
 # Qt's decoder (the largest bitmaps and tiny run-length ones too, written in a
 # temporary folder), a real 60-second battle beside a bare 1 ms Qt timer, and
-# ten more battles in the game's windows for the clock and the verdict. Takes about
-# thirteen minutes (three with BRANTEK_BENCH_BATTLES=1). It installs nothing
+# ten more battles in the game's windows for the clock and the verdict, and
+# each dialog's first showing in fresh processes. Takes about fifteen minutes
+# (five with BRANTEK_BENCH_BATTLES=1). BRANTEK_BENCH_DISPLAY=wayland measures
+# what runs inside the game's windows under a private sway instead of Xvfb. It installs nothing
 # and never fails because of a figure: a target that is missed is printed as
 # "missed".
 set -uo pipefail
@@ -35,6 +37,9 @@ cleanup() {
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null
     done
+    if declare -F stop_sway >/dev/null; then
+        stop_sway
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -108,24 +113,47 @@ verdict() {
 }
 
 # ---- display ---------------------------------------------------------------
-have_x=1
-for tool in Xvfb xdpyinfo xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "bench: $tool is not installed; the measurements on a display are skipped"
-        have_x=0
-    fi
-done
-# shellcheck source=scripts/xvfb.sh
-source "$repo/scripts/xvfb.sh"
-if [ "$have_x" -eq 1 ]; then
-    if start_xvfb 1920 1080 "$work/xvfb.log"; then
-        pids+=("$XVFB_PID")
-        unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# X11 (a private Xvfb) by default; BRANTEK_BENCH_DISPLAY=wayland runs the
+# figures taken inside the game's windows under a private sway instead. The
+# start-up and the real battle are timed through the X server and run under
+# X11 only.
+display=${BRANTEK_BENCH_DISPLAY:-x11}
+have_x=0
+on_display=0
+if [ "$display" = wayland ]; then
+    # shellcheck source=scripts/sway.sh
+    source "$repo/scripts/sway.sh"
+    # Its sockets in a folder of its own under /tmp: under root sway runs as
+    # nobody, who may not enter the run's folder.
+    if command -v sway >/dev/null && start_sway 1920 1080 "$work/sway.log"; then
+        export QT_QPA_PLATFORM=wayland
+        unset DISPLAY
+        on_display=1
     else
-        echo "bench: Xvfb did not start; the measurements on a display are skipped"
-        have_x=0
+        echo "bench: sway did not start; the measurements on a display are skipped"
+    fi
+else
+    have_x=1
+    for tool in Xvfb xdpyinfo xdotool; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "bench: $tool is not installed; the measurements on a display are skipped"
+            have_x=0
+        fi
+    done
+    # shellcheck source=scripts/xvfb.sh
+    source "$repo/scripts/xvfb.sh"
+    if [ "$have_x" -eq 1 ]; then
+        if start_xvfb 1920 1080 "$work/xvfb.log"; then
+            pids+=("$XVFB_PID")
+            unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+            on_display=1
+        else
+            echo "bench: Xvfb did not start; the measurements on a display are skipped"
+            have_x=0
+        fi
     fi
 fi
+echo "display: $display"
 
 # ---- 1. start-up and memory ------------------------------------------------
 game_startup_ms=""
@@ -170,7 +198,7 @@ fi
 # On the display when there is one, so icons become pixmaps as in the game.
 picture_args=(--data "$work/data" --corpus "$corpus" --large "$work")
 [ -n "$game_startup_ms" ] && picture_args+=(--startup-ms "$game_startup_ms")
-if [ "$have_x" -eq 1 ]; then
+if [ "$on_display" -eq 1 ]; then
     "$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
 else
     QT_QPA_PLATFORM=offscreen "$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
@@ -231,9 +259,68 @@ else
 fi
 
 # Clock drift, verdict delay and the spawner tick, inside the game's windows.
-if [ "$have_x" -eq 1 ]; then
+if [ "$on_display" -eq 1 ]; then
     (cd "$work/data" && exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
 else
     (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
+fi
+
+# Each dialog's first showing in a fresh process beside its later showings
+# (a second campaign in the same process): campaigns won through all 24
+# missions, and campaigns lost at their first battle.
+first_showings() {
+    local outcome=$1 runs=$2 run
+    for run in $(seq "$runs"); do
+        if [ "$on_display" -eq 1 ]; then
+            (cd "$work/data" && exec "$bin/bench_battle" --first-showings "$outcome") 2>>"$work/battle.log"
+        else
+            (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle" --first-showings "$outcome") \
+                2>>"$work/battle.log"
+        fi
+    done
+}
+won_runs=${BRANTEK_BENCH_CAMPAIGNS:-3}
+lost_runs=5
+{ first_showings victory "$won_runs"; first_showings defeat "$lost_runs"; } >"$work/showings"
+if grep -q ' none$' "$work/showings"; then
+    echo "first showings: not measured, a dialog did not show (see $work/battle.log)"
+else
+    # Lines "first-showing|later-showing TITLE MS". The briefings of missions
+    # 2 to 24 are one row, with the slowest mission's apart.
+    awk -v won="$won_runs" -v lost="$lost_runs" '
+        function sortv(a, n,   i, j, t) { for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j > 0 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
+        function med(key,   n, i, v) { n = count[key]; for (i = 1; i <= n; i++) v[i] = value[key, i]; sortv(v, n); return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+        function worst(key,   n, i, w) { n = count[key]; w = 0; for (i = 1; i <= n; i++) if (value[key, i] > w) w = value[key, i]; return w }
+        {
+            ms = $NF; title = $0; sub(/^[^ ]* /, "", title); sub(/ [^ ]*$/, "", title)
+            value[$1, title, ++count[$1, title]] = ms
+            if (tolower(title) ~ /^misija / && title != "Misija 1") {
+                briefing[title] = 1
+                value[$1, "briefings", ++count[$1, "briefings"]] = ms
+            }
+        }
+        function row(label, key, first, firstWorst, runs, bound) {
+            printf "  %s: first %.2f ms (%s, worst %.2f), later %.2f ms (target: %s: %s)\n", label, first, runs,
+                firstWorst, med("later-showing" SUBSEP key),
+                bound == "" ? "first within 1 ms of the later ones" : "first <= " bound " ms",
+                (bound == "" ? first <= med("later-showing" SUBSEP key) + 1 : first <= bound) ? "met" : "missed"
+        }
+        function plain(title, after, bound,   key) {
+            key = "first-showing" SUBSEP title
+            row("\"" title "\" " after, title, med(key), worst(key), "median of " count[key], bound)
+        }
+        END {
+            printf "first showings, in fresh processes (%d campaigns won, %d lost at the first battle), each beside its later showings:\n", won, lost
+            plain("Misija 1", "from \"Nova\"", "")
+            slowest = ""
+            for (title in briefing)
+                if (slowest == "" || med("first-showing" SUBSEP title) > med("first-showing" SUBSEP slowest)) slowest = title
+            row("briefings of missions 2 to 24 from the 60th clock tick", "briefings", med("first-showing" SUBSEP "briefings"),
+                worst("first-showing" SUBSEP "briefings"), "median of " count["first-showing" SUBSEP "briefings"], 2)
+            printf "    slowest mission: \"%s\", first %.2f ms, later %.2f ms (medians)\n", slowest,
+                med("first-showing" SUBSEP slowest), med("later-showing" SUBSEP slowest)
+            plain("Pobeda", "from the 60th clock tick", 2)
+            plain("Poraz", "from the 60th clock tick", 2)
+        }' "$work/showings"
 fi
 exit 0

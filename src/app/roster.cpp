@@ -10,7 +10,46 @@
 #include "main_window/form1.h"
 #include "platform/failure.h"
 
+#include <QEvent>
+#include <QTimer>
+
 namespace app {
+
+class DialogPreparation : public QObject
+{
+public:
+    DialogPreparation(QWidget *mainWindow, std::vector<platform::Form *> dialogs)
+        : m_dialogs{std::move(dialogs)}
+    {
+        m_next.setInterval(0);
+        connect(&m_next, &QTimer::timeout, this, &DialogPreparation::prepareNext);
+        mainWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            m_next.start();
+        }
+        return false;
+    }
+
+private:
+    void prepareNext()
+    {
+        if (m_prepared == m_dialogs.size()) {
+            m_next.stop();
+            return;
+        }
+        m_dialogs[m_prepared++]->prepareFirstShowing();
+    }
+
+    std::vector<platform::Form *> m_dialogs;
+    std::size_t m_prepared{0};
+    QTimer m_next;
+};
 
 template<typename T, typename Reference, typename... Args>
 void Roster::create(Reference *&reference, Args &&...args)
@@ -46,8 +85,21 @@ void Roster::createDialogs()
     create<TAboutBox>(AboutBox);
 }
 
+void Roster::prepareDialogs()
+{
+    if (m_preparation || m_windows.size() == 1)
+        return;
+    std::vector<platform::Form *> dialogs;
+    for (const content::Mission &mission : content::missions)
+        dialogs.push_back(briefingForm(mission.number));
+    dialogs.push_back(Form27);
+    dialogs.push_back(Form26);
+    m_preparation = std::make_unique<DialogPreparation>(Form1, std::move(dialogs));
+}
+
 Roster::~Roster()
 {
+    m_preparation.reset();
     // Dialogs first, the main window last, as they were created.
     while (!m_windows.empty())
         m_windows.pop_back();

@@ -12,6 +12,8 @@ class Form;
 
 namespace app {
 
+class DialogPreparation;
+
 // Every window of the game, created once in a fixed order: the main window
 // first (it becomes the main window and its creation handler runs before any
 // dialog exists), the 24 briefings, victory, defeat, and last the about
@@ -30,6 +32,11 @@ public:
     ~Roster();
 
     void createDialogs();
+    // Prepares the first showing of each dialog the campaign shows (the about
+    // box never shows), one an event-loop pass, from the main window's first
+    // drawing on: none of it delays start-up, and the first verdict or
+    // briefing a player meets comes as fast as any later one.
+    void prepareDialogs();
     Roster(const Roster &) = delete;
     Roster &operator=(const Roster &) = delete;
 
@@ -41,6 +48,7 @@ private:
     void create(Reference *&reference, Args &&...args);
 
     std::vector<std::unique_ptr<platform::Form>> m_windows;
+    std::unique_ptr<DialogPreparation> m_preparation;
 };
 
 } // namespace app

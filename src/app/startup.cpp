@@ -38,6 +38,7 @@ int run(int argc, char *argv[])
     // no event is handled before they all exist.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     roster.createDialogs();
+    roster.prepareDialogs();
     // A close box pressed while the main window was being mapped has closed
     // it already, and its quit found no event loop to end: the game is over.
     if (Form1->isVisible())

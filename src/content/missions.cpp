@@ -66,6 +66,7 @@ const std::array<Mission, missionCount> missions{{
         .territoryLabel = "Teritorija: Letonija, Litvanija i Estonija",
         .backgroundFile = "3.bmp",
         .intervalBonus = 0,
+        .dialogNarrower = 1,
     },
     {
         .number = 4,
@@ -427,6 +428,7 @@ const std::array<Mission, missionCount> missions{{
         .territoryLabel = "Teritorija: Island",
         .backgroundFile = "22.bmp",
         .intervalBonus = 0,
+        .labelLeft = 24,
     },
     {
         .number = 23,

@@ -24,6 +24,9 @@ struct Mission
     const char *territoryLabel; // main window Label2
     const char *backgroundFile; // picture loaded into the battlefield
     uint32_t intervalBonus;     // milliseconds added to the spawner interval
+    // Where a briefing was laid out apart from the others.
+    int dialogNarrower = 0;     // pixels its dialog is narrower than the others
+    int labelLeft = 16;         // left edge of its Label1 and Label2
 };
 
 inline constexpr int missionCount = 24;

@@ -14,11 +14,10 @@ TAboutBox *AboutBox = nullptr;
 
 namespace {
 constexpr QSize aboutClient{298, 213};
-constexpr QSize frame{2 * platform::Form::designBorder, 2 * platform::Form::designBorder + platform::Form::designCaption};
 } // namespace
 
 TAboutBox::TAboutBox()
-    : platform::Form{QStringLiteral("AboutBox"), QStringLiteral("Autor"), aboutClient + frame,
+    : platform::Form{QStringLiteral("AboutBox"), QStringLiteral("Autor"), aboutClient + designFrame,
                      platform::Position::ScreenCenter}
 {
     // A fixed dialog frame: the window cannot be resized.
@@ -46,8 +45,7 @@ TAboutBox::TAboutBox()
 
 void TAboutBox::FormCreate()
 {
-    setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Minimize));
-    setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Maximize));
+    removeTitleBarButtons(platform::BorderIcon::Minimize, platform::BorderIcon::Maximize);
 }
 
 void TAboutBox::OKButtonClick()

@@ -11,10 +11,7 @@
 
 TBriefingForm::TBriefingForm(const content::Mission &mission)
     : TReportForm{QStringLiteral("Form%1").arg(mission.number + 1), QString::fromLatin1(mission.caption),
-                  // Mission 3's dialog was laid out one pixel narrower.
-                  mission.number == 3 ? standardSize - QSize(1, 0) : standardSize,
-                  // Mission 22's dialog has its two labels further right.
-                  mission.number == 22 ? 24 : 16,
+                  standardSize - QSize(mission.dialogNarrower, 0), mission.labelLeft,
                   {mission.operation, mission.date, QStringLiteral("Start"), mission.briefing}}
     , m_mission{mission}
 {

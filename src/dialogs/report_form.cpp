@@ -36,9 +36,3 @@ TReportForm::TReportForm(const QString &name, const QString &caption, QSize size
     Memo1->setAccessibleName(QStringLiteral("Izvestaj"));
     setTabOrder(BitBtn1, Memo1);
 }
-
-void TReportForm::removeTitleBarButtons(platform::BorderIcon first, platform::BorderIcon second)
-{
-    setBorderIcons(borderIcons() & ~platform::BorderIcons(first));
-    setBorderIcons(borderIcons() & ~platform::BorderIcons(second));
-}

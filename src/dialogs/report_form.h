@@ -39,7 +39,4 @@ protected:
         const content::Prose &report;
     };
     TReportForm(const QString &name, const QString &caption, QSize size, int labelLeft, const Texts &texts);
-
-    // Each dialog takes its two title-bar buttons away in an order of its own.
-    void removeTitleBarButtons(platform::BorderIcon first, platform::BorderIcon second);
 };

@@ -46,16 +46,6 @@ namespace {
 // "Nova" puts mission 1 on the main window itself; later missions come from their briefings.
 const content::Mission &missionOne = content::missions[0];
 
-QString decimal(int32_t value)
-{
-    return QString::number(value);
-}
-
-QString decimal(uint32_t value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 TForm1::TForm1()
@@ -69,7 +59,7 @@ QPoint TForm1::slotPosition(int k)
 {
     const int column = (k - 1) % rules::slotColumns;
     const int row = (k - 1) / rules::slotColumns;
-    return {40 + 144 * column, 32 + 96 * row};
+    return {40 + (slotSize.width() + slotSpacing) * column, 32 + (slotSize.height() + slotSpacing) * row};
 }
 
 void TForm1::buildLayout()
@@ -143,7 +133,7 @@ void TForm1::buildLayout()
     Label9 = new Label(Panel1, QStringLiteral("Label9"), {736, 24}, QStringLiteral("0"));
     Label10 = new Label(Panel1, QStringLiteral("Label10"), {736, 40}, QStringLiteral("0"));
     Label13 = new Label(Panel1, QStringLiteral("Label13"), {736, 56}, QStringLiteral("0"));
-    Label11 = new Label(Panel1, QStringLiteral("Label11"), {168, 40}, decimal(rules::startInterval), false);
+    Label11 = new Label(Panel1, QStringLiteral("Label11"), {168, 40}, QString::number(rules::startInterval), false);
     Image22 = new platform::Image(Panel1, QStringLiteral("Image22"), QRect(232, 3, 81, 72));
     Image22->setAccessibleName(QStringLiteral("Zastava Belorusije"));
     Image24 = new platform::Image(Panel1, QStringLiteral("Image24"), QRect(552, 3, 81, 72));
@@ -181,8 +171,7 @@ void TForm1::buildLayout()
 
 void TForm1::FormCreate()
 {
-    setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Maximize));
-    setBorderIcons(borderIcons() & ~platform::BorderIcons(platform::BorderIcon::Minimize));
+    removeTitleBarButtons(platform::BorderIcon::Maximize, platform::BorderIcon::Minimize);
     QApplication::setWindowIcon(platform::loadIconFile(QString::fromLatin1(content::iconFile)));
     Form1->setWindowIcon(platform::loadIconFile(QString::fromLatin1(content::iconFile)));
     platform::setApplicationTitle(QString::fromLatin1(game_info::title));
@@ -215,14 +204,14 @@ void TForm1::shootSlot(int k)
 {
     slot(k)->hide();
     ShotDown += 1;
-    Label9->setCaption(decimal(ShotDown));
+    Label9->setCaption(QString::number(ShotDown));
     BattleHits += 1;
 }
 
 void TForm1::Timer2Timer()
 {
     CombatHours += 1;
-    Label13->setCaption(decimal(CombatHours));
+    Label13->setCaption(QString::number(CombatHours));
     Gauge1->setMinValue(0);
     Gauge1->setMaxValue(rules::gaugeRange);
     Gauge1->addProgress(1);
@@ -244,7 +233,7 @@ void TForm1::Timer3Timer()
     hideSlots();
     BattleHits = 0;
     Victories += 1;
-    Label10->setCaption(decimal(Victories));
+    Label10->setCaption(QString::number(Victories));
     switch (rules::afterWin(Victories)) {
     case rules::AfterWin::Briefing:
         briefingForm(Victories + 1)->showModal();
@@ -264,7 +253,7 @@ void TForm1::Nova1Click()
     stopTimers();
     hideSlots();
     Timer1->setInterval(rules::startInterval);
-    Label11->setCaption(decimal(rules::startInterval));
+    Label11->setCaption(QString::number(rules::startInterval));
     Label9->setCaption(QStringLiteral("0"));
     Label10->setCaption(QStringLiteral("0"));
     Label13->setCaption(QStringLiteral("0"));
@@ -291,7 +280,7 @@ void TForm1::BitBtn1Click()
     Label13->setCaption(QStringLiteral("0"));
     BitBtn1->setEnabled(false);
     BitBtn2->setEnabled(true);
-    Label11->setCaption(decimal(Timer1->interval()));
+    Label11->setCaption(QString::number(Timer1->interval()));
 }
 
 void TForm1::BitBtn2Click()

@@ -66,6 +66,7 @@ public:
     // Top-left corner of slot k in the client area: a 5 x 4 grid, 15 pixels apart.
     static QPoint slotPosition(int k);
     static constexpr QSize slotSize{129, 81};
+    static constexpr int slotSpacing = 15;
 
     void FormCreate();
     void Timer1Timer();

@@ -97,14 +97,16 @@ private:
     const QList<QWidget *> &order() const { return static_cast<Panel *>(widget())->readingOrder(); }
 };
 
-QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+// Qt asks with the object's class first, so a game's dialog gets the form's
+// interface before Qt's own for a dialog.
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 {
-    if (className == QLatin1String("platform::Form"))
-        return new FormAccessible(static_cast<Form *>(object));
-    if (className == QLatin1String("platform::Gauge"))
-        return new GaugeAccessible(static_cast<Gauge *>(object));
-    if (className == QLatin1String("platform::Panel"))
-        return new PanelAccessible(static_cast<Panel *>(object));
+    if (auto *form = qobject_cast<Form *>(object))
+        return new FormAccessible(form);
+    if (auto *gauge = qobject_cast<Gauge *>(object))
+        return new GaugeAccessible(gauge);
+    if (auto *panel = qobject_cast<Panel *>(object))
+        return new PanelAccessible(panel);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -85,7 +86,7 @@ Form::Form(const QString &name, const QString &caption, QSize outerSize, Positio
     setFont(designFont());
     setSizeGripEnabled(false);
     setBorderIcons(m_borderIcons);
-    resize(outerSize - QSize(2 * designBorder, 2 * designBorder + designCaption));
+    resize(outerSize - designFrame);
 }
 
 void Form::setBorderIcons(BorderIcons icons)
@@ -95,6 +96,12 @@ void Form::setBorderIcons(BorderIcons icons)
     setWindowFlags(titleBarFlags());
     if (wasVisible)
         show();
+}
+
+void Form::removeTitleBarButtons(BorderIcon first, BorderIcon second)
+{
+    setBorderIcons(borderIcons() & ~BorderIcons(first));
+    setBorderIcons(borderIcons() & ~BorderIcons(second));
 }
 
 Qt::WindowFlags Form::titleBarFlags() const
@@ -214,12 +221,7 @@ ModalResult Form::showModal()
         placeForFirstShowing();
         m_shownBefore = true;
     }
-    // Keep the dialog above the main window and let the window manager know whose it is.
-    if (theMainForm && theMainForm != this) {
-        winId();
-        if (QWindow *handle = windowHandle())
-            handle->setTransientParent(theMainForm->windowHandle());
-    }
+    keepAboveMainForm();
     // Not the focus Qt remembers from the last showing: the player may have
     // left it in the text box and used the close box, and a window system
     // that activates the window just after it closed (X11 may, when the game
@@ -229,6 +231,27 @@ ModalResult Form::showModal()
     setWindowModality(Qt::ApplicationModal);
     exec();
     return m_modalResult;
+}
+
+// Keeps the dialog above the main window and lets the window manager know whose it is.
+void Form::keepAboveMainForm()
+{
+    if (!theMainForm || theMainForm == this)
+        return;
+    winId();
+    if (QWindow *handle = windowHandle())
+        handle->setTransientParent(theMainForm->windowHandle());
+}
+
+void Form::prepareFirstShowing()
+{
+    if (m_shownBefore)
+        return;
+    keepAboveMainForm();
+    const qreal ratio = devicePixelRatio();
+    QImage canvas(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    render(&canvas);
 }
 
 void Form::placeForFirstShowing()
@@ -244,6 +267,10 @@ void Form::placeForFirstShowing()
     const int left = over.left() + (over.width() - m_outerSize.width()) / 2;
     const int top = over.top() + (over.height() - m_outerSize.height()) / 2;
     move(std::max(left, 0), std::max(top, 0));
+    // A native window made before its first showing takes a move as its
+    // client area's place; the place is the frame's.
+    if (QWindow *handle = windowHandle())
+        handle->setFramePosition(pos());
 }
 
 void Form::closeForm()

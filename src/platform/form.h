@@ -10,7 +10,7 @@
 
 namespace platform {
 
-enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Yes = 6 };
 
 enum class BorderIcon { SystemMenu = 0x1, Minimize = 0x2, Maximize = 0x4 };
 Q_DECLARE_FLAGS(BorderIcons, BorderIcon)
@@ -37,15 +37,26 @@ public:
     static constexpr int designBorder = 4;
     static constexpr int designCaption = 19;
     static constexpr int designMenuBar = 19;
+    // What that frame adds to a client area.
+    static constexpr QSize designFrame{2 * designBorder, 2 * designBorder + designCaption};
 
     BorderIcons borderIcons() const { return m_borderIcons; }
     void setBorderIcons(BorderIcons icons);
+    // Takes two boxes off the title bar, first one, then the other: each
+    // window of the game does it in an order of its own.
+    void removeTitleBarButtons(BorderIcon first, BorderIcon second);
 
     // Shows the window modally and returns when it has closed. Every other
     // window takes no input meanwhile. Each showing opens with the focus on
     // the first control in the tab order, as the first did.
     ModalResult showModal();
     ModalResult modalResult() const { return m_modalResult; }
+
+    // Does beforehand what the first showing would do itself, so that it
+    // takes no longer than any later one: the native window, kept above the
+    // main window, and one drawing off the screen, which lays out every
+    // control and fills the caches of the glyphs and pictures it draws.
+    void prepareFirstShowing();
 
     // Closes the window: a modal showing ends with the cancel result, the main
     // window ends the game.
@@ -74,6 +85,7 @@ private:
     void dropMaximizeBoxOnceMaximized();
     void activated();
     void placeForFirstShowing();
+    void keepAboveMainForm();
     void endShowing(ModalResult result);
     QWidget *firstTabControl() const;
 

@@ -21,7 +21,6 @@ class Gauge : public QWidget
 public:
     Gauge(QWidget *parent, const QString &name, QColor foreColor);
 
-    int32_t minValue() const { return m_min; }
     int32_t maxValue() const { return m_max; }
     int32_t progress() const { return m_progress; }
     void setMinValue(int32_t value);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include <memory>
 
@@ -254,6 +255,43 @@ private Q_SLOTS:
         // The generator was not seeded, and every other window still exists.
         QCOMPARE(TargetRandom.state(), 0u);
         QCOMPARE(int(roster.windows().size()), 28);
+    }
+
+    // The dialogs a campaign shows get their native windows once the main
+    // window has been drawn, never before and never shown; the first showing
+    // still opens with the focus on its first control, over the main window.
+    void dialogsArePreparedOnceTheMainWindowIsDrawn()
+    {
+        test::GameFolder folder;
+        test::ModalScript script;
+        app::Roster roster;
+        roster.prepareDialogs();
+        QVERIFY(!briefingForm(1)->testAttribute(Qt::WA_WState_Created));
+        Form1->setGeometry(100, 80, 900, 700);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QList<platform::Form *> campaign{Form26, Form27};
+        for (int mission = 1; mission <= 24; ++mission)
+            campaign << briefingForm(mission);
+        for (platform::Form *dialog : campaign) {
+            QTRY_VERIFY(dialog->testAttribute(Qt::WA_WState_Created));
+            QCOMPARE(dialog->windowHandle()->transientParent(), Form1->windowHandle());
+            QVERIFY(!dialog->isVisible());
+        }
+        QVERIFY(!AboutBox->testAttribute(Qt::WA_WState_Created));
+
+        QWidget *focused = nullptr;
+        QPoint place;
+        script.queue([&](QWidget *dialog) {
+            focused = dialog->focusWidget();
+            place = dialog->pos();
+            test::ModalScript::pressButton(dialog);
+        });
+        Form1->Nova1Click();
+        QCOMPARE(script.shown, QStringList{"Misija 1"});
+        QCOMPARE(focused, briefingForm(1)->findChild<QWidget *>("BitBtn1"));
+        const QRect main = Form1->frameGeometry();
+        QCOMPARE(place, QPoint(main.left() + (main.width() - 395) / 2, main.top() + (main.height() - 230) / 2));
     }
 
     void brokenTargetPictureIsReportedOnce()
