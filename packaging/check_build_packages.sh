@@ -32,8 +32,10 @@ unmet() {
     local found
     dpkg-query -s "$@" >"$database/status"
     found=$(dpkg-checkbuilddeps -I --admindir="$database" "$control" 2>&1) && return 0
-    [[ "$found" == *"Unmet build dependencies: "* ]] || { echo "$found" >&2; return 1; }
-    sed -e 's/.*Unmet build dependencies: //' -e 's/([^)]*)//g' <<<"$found" | tr ' |' '\n\n' | grep -v '^$'
+    # Debian 12's dpkg says "Unmet build dependencies:", 13's "error: unmet
+    # build dependencies:".
+    [[ "${found,,}" == *"unmet build dependencies: "* ]] || { echo "$found" >&2; return 1; }
+    sed -e 's/.*[Uu]nmet build dependencies: //' -e 's/([^)]*)//g' <<<"$found" | tr ' |' '\n\n' | grep -v '^$'
 }
 
 # The packages brantek2000 depends on or recommends, but for its own data
