@@ -137,23 +137,33 @@ void benchSpawnerTick(const Options &options)
     QApplication::processEvents();
 }
 
-// Watches the defeat dialog appear: that moment is the verdict. Once it is
-// answered and gone, the battle's loop is left.
-class VerdictWatch : public QObject
+// Watches the dialogs it filters the events of (one, or all of them through
+// the application) for the next showing: when it came (the defeat dialog's
+// is the verdict) and its title. Once that dialog is answered and gone, the
+// loop is left. A showing is timed from what calls it up: "Nova" calls up
+// "Misija 1"; every other dialog follows the 60th clock tick of a battle,
+// each briefing after a battle won, "Pobeda" after the 24th, "Poraz" after a
+// battle lost.
+class ShowingWatch : public QObject
 {
 public:
-    explicit VerdictWatch(QEventLoop &loop) : m_loop{loop} {}
+    explicit ShowingWatch(QEventLoop &loop) : m_loop{loop} {}
+    int64_t calledAt{0};
+    QString title;
     int64_t shownAt{0};
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != Form27)
+        auto *form = qobject_cast<platform::Form *>(watched);
+        if (!form || form == Form1)
             return false;
-        if (event->type() == QEvent::Show && shownAt == 0)
+        if (event->type() == QEvent::Show && shownAt == 0) {
             shownAt = bench::wallNs();
-        else if (event->type() == QEvent::Hide && shownAt != 0)
+            title = form->windowTitle();
+        } else if (event->type() == QEvent::Hide && shownAt != 0) {
             QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        }
         return false;
     }
 
@@ -207,7 +217,7 @@ Battle fight()
         Form1->Timer2, &platform::Timer::ticked, [&battle] { battle.ticks.push_back(bench::threadTime()); });
     // A loop of its own: leaving the application's loop would close every window.
     QEventLoop loop;
-    VerdictWatch verdict(loop);
+    ShowingWatch verdict(loop);
     Form27->installEventFilter(&verdict);
     JudgeWatch judge(battle.ticks);
     for (int k = 1; k <= rules::slotCount; ++k)
@@ -312,37 +322,6 @@ void benchBattles(int count)
         std::printf("; the judge hid the target after %.2f ms", bench::median(judges));
     std::printf("\n");
 }
-
-// Each dialog's first showing in a process, as a player meets it: the time
-// from what calls it up to its Show event. "Nova" calls up "Misija 1"; every
-// other dialog follows the 60th clock tick of a battle, each briefing after
-// a battle won, "Pobeda" after the 24th, "Poraz" after a battle lost.
-class ShowingWatch : public QObject
-{
-public:
-    explicit ShowingWatch(QEventLoop &loop) : m_loop{loop} {}
-    int64_t calledAt{0};
-    QString title;
-    int64_t shownAt{0};
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *form = qobject_cast<platform::Form *>(watched);
-        if (!form || form == Form1)
-            return false;
-        if (event->type() == QEvent::Show && shownAt == 0) {
-            shownAt = bench::wallNs();
-            title = form->windowTitle();
-        } else if (event->type() == QEvent::Hide && shownAt != 0) {
-            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
-        }
-        return false;
-    }
-
-private:
-    QEventLoop &m_loop;
-};
 
 // Two campaigns in a row, each dialog's showing one line: "first-showing
 // TITLE MS" in the first, "later-showing TITLE MS" in the second, read by

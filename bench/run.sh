@@ -154,6 +154,8 @@ else
     fi
 fi
 echo "display: $display"
+# Without a display the figures taken inside the game's windows are taken off the screen.
+[ "$on_display" -eq 1 ] || export QT_QPA_PLATFORM=offscreen
 
 # ---- 1. start-up and memory ------------------------------------------------
 game_startup_ms=""
@@ -198,11 +200,7 @@ fi
 # On the display when there is one, so icons become pixmaps as in the game.
 picture_args=(--data "$work/data" --corpus "$corpus" --large "$work")
 [ -n "$game_startup_ms" ] && picture_args+=(--startup-ms "$game_startup_ms")
-if [ "$on_display" -eq 1 ]; then
-    "$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
-else
-    QT_QPA_PLATFORM=offscreen "$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
-fi
+"$bin/bench_pictures" "${picture_args[@]}" 2>>"$work/pictures.log"
 
 # ---- 3. battle ---------------------------------------------------------------
 # The real game fights and loses mission 1 untouched, driven by keys like a
@@ -259,11 +257,7 @@ else
 fi
 
 # Clock drift, verdict delay and the spawner tick, inside the game's windows.
-if [ "$on_display" -eq 1 ]; then
-    (cd "$work/data" && exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
-else
-    (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
-fi
+(cd "$work/data" && exec "$bin/bench_battle" --battles "$battles") 2>>"$work/battle.log"
 
 # Each dialog's first showing in a fresh process beside its later showings
 # (a second campaign in the same process): campaigns won through all 24
@@ -271,12 +265,7 @@ fi
 first_showings() {
     local outcome=$1 runs=$2 run
     for run in $(seq "$runs"); do
-        if [ "$on_display" -eq 1 ]; then
-            (cd "$work/data" && exec "$bin/bench_battle" --first-showings "$outcome") 2>>"$work/battle.log"
-        else
-            (cd "$work/data" && QT_QPA_PLATFORM=offscreen exec "$bin/bench_battle" --first-showings "$outcome") \
-                2>>"$work/battle.log"
-        fi
+        (cd "$work/data" && exec "$bin/bench_battle" --first-showings "$outcome") 2>>"$work/battle.log"
     done
 }
 won_runs=${BRANTEK_BENCH_CAMPAIGNS:-3}
