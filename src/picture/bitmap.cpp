@@ -317,6 +317,30 @@ void widenPixels(const uchar *src, QRgb *dst, int width, Convert convert)
     }
 }
 
+// Stored 24-bit pixels (blue, green, red) widened to 32-bit colours, like
+// widenPixels would, but reading each pixel as one little-endian word whose top
+// byte, the next pixel's blue, is replaced by opaque alpha: a quarter of the
+// work, and the start-up's background is a 24-bit bitmap. The last pixel,
+// whose word would run past a row that fills its stride, is read bytewise.
+// In place, backwards, each write still lands past every byte left to read.
+void widenBgr(const uchar *src, QRgb *dst, int width)
+{
+    const auto colour = [&](int x) { return 0xff000000u | (qFromLittleEndian<uint32_t>(src + 3 * x) & 0xffffffu); };
+    if (width == 0)
+        return;
+    const int last = width - 1;
+    const QRgb lastColour = qRgb(src[3 * last + 2], src[3 * last + 1], src[3 * last]);
+    if (src != reinterpret_cast<const uchar *>(dst)) {
+        for (int x = 0; x < last; ++x)
+            dst[x] = colour(x);
+        dst[last] = lastColour;
+    } else {
+        dst[last] = lastColour;
+        for (int x = last - 1; x >= 0; --x)
+            dst[x] = colour(x);
+    }
+}
+
 // Each stored row is converted into its place in the image, which it always
 // fits; a row that had to be read there is converted in place.
 void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &image, Message notValid)
@@ -351,7 +375,7 @@ void readRows(PixelData &in, const Header &h, const Palette &palette, QImage &im
                            [&](const uchar *p) { return maskedColour(qFromLittleEndian<uint16_t>(p)); });
             break;
         case 24:
-            widenPixels<3>(src, colours, h.width, [](const uchar *p) { return qRgb(p[2], p[1], p[0]); });
+            widenBgr(src, colours, h.width);
             break;
         case 32:
             widenPixels<4>(src, colours, h.width,
