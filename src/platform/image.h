@@ -42,6 +42,7 @@ private:
     std::function<void()> m_onClick;
     // The picture as drawn at the control's size and pixel ratio.
     QPixmap m_cache;
+    bool m_cacheDrawn{false};
 };
 
 } // namespace platform

@@ -9,6 +9,19 @@
 
 #include <QTest>
 
+// A slot's size of plain green, for what a see-through picture lets show.
+struct GreenField : QWidget
+{
+    GreenField()
+    {
+        resize(129, 81);
+        setAutoFillBackground(true);
+        QPalette green = palette();
+        green.setColor(QPalette::Window, QColor(0, 255, 0));
+        setPalette(green);
+    }
+};
+
 class TestControls : public QObject
 {
     Q_OBJECT
@@ -33,12 +46,7 @@ private Q_SLOTS:
 
     void metafileLetsTheBackgroundShowThrough()
     {
-        QWidget parent;
-        parent.resize(129, 81);
-        parent.setAutoFillBackground(true);
-        QPalette green = parent.palette();
-        green.setColor(QPalette::Window, QColor(0, 255, 0));
-        parent.setPalette(green);
+        GreenField parent;
         platform::Image slot(&parent, QStringLiteral("Image2"), QRect(0, 0, 129, 81));
         slot.loadFromFile(QStringLiteral(BRANTEK_DATA_DIR "/Jetplane.wmf"));
         parent.show();
@@ -50,6 +58,36 @@ private Q_SLOTS:
         // Hidden, the slot draws nothing at all.
         slot.hide();
         QCOMPARE(parent.grab().toImage().pixel(64, 40), qRgb(0, 255, 0));
+    }
+
+    // Each mission replaces the background; whatever the control showed before
+    // is gone at its next paint, the see-through parts of a metafile included.
+    void replacedPictureShowsAtOnce_data()
+    {
+        const auto plain = [](QRgb colour) {
+            QImage image(2, 2, QImage::Format_RGB32);
+            image.fill(colour);
+            return picture::Picture(image);
+        };
+        const picture::Picture jet = picture::loadPicture(QStringLiteral(BRANTEK_DATA_DIR "/Jetplane.wmf"));
+        QTest::addColumn<picture::Picture>("before");
+        QTest::addColumn<picture::Picture>("after");
+        QTest::addColumn<QRgb>("corner");
+        QTest::newRow("bitmap after bitmap") << plain(qRgb(255, 0, 0)) << plain(qRgb(0, 0, 255)) << qRgb(0, 0, 255);
+        QTest::newRow("metafile after bitmap") << plain(qRgb(255, 0, 0)) << jet << qRgb(0, 255, 0);
+        QTest::newRow("bitmap after metafile") << jet << plain(qRgb(0, 0, 255)) << qRgb(0, 0, 255);
+    }
+    void replacedPictureShowsAtOnce()
+    {
+        QFETCH(picture::Picture, before);
+        QFETCH(picture::Picture, after);
+        QFETCH(QRgb, corner);
+        GreenField parent;
+        platform::Image image(&parent, QStringLiteral("Image1"), QRect(0, 0, 129, 81));
+        image.setPicture(before);
+        parent.grab();
+        image.setPicture(after);
+        QCOMPARE(parent.grab().toImage().pixel(0, 0), corner);
     }
 
     void failedLoadKeepsThePicture()
