@@ -15,7 +15,9 @@
 # ten more battles in the game's windows for the clock and the verdict, and
 # each dialog's first showing in fresh processes. Takes about fifteen minutes
 # (five with BRANTEK_BENCH_BATTLES=1). BRANTEK_BENCH_DISPLAY=wayland measures
-# what runs inside the game's windows under a private sway instead of Xvfb. It installs nothing
+# what runs inside the game's windows under a private sway instead of Xvfb,
+# BRANTEK_BENCH_DISPLAY=gnome or kde under GNOME's or KDE's compositor, started
+# headless as the desktop tests start it. It installs nothing
 # and never fails because of a figure: a target that is missed is printed as
 # "missed".
 set -uo pipefail
@@ -67,6 +69,9 @@ if ! build_preset default benchmarks >"$work/build.log" 2>&1; then
 fi
 # The battle's keys; a build without the X test libraries has no such target, and skips the battle.
 build_preset default x11_keys >>"$work/build.log" 2>&1 || true
+# The main window's layout numbers, which the desktop tests' helpers read
+# (tests/e2e/lib.sh): for the displays of GNOME and KDE.
+build_preset default e2e_layout >>"$work/build.log" 2>&1 || true
 build_type=$(cache_value "$build" CMAKE_BUILD_TYPE)
 # The game's title, which its main window carries: BRANTEK_TITLE.
 # shellcheck source=/dev/null
@@ -112,15 +117,60 @@ verdict() {
     awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN { ok = (op == "<=") ? v <= t : v < t; print (ok ? "met" : "missed") }'
 }
 
+# Starts the Wayland session of the desktop DESKTOP (gnome or kde) as the
+# desktop tests start it: tests/e2e/lib.sh with tests/e2e/wayland/DESKTOP.sh,
+# on a screen of 1920 x 1080, in a shell of its own that keeps the session
+# until it is ended (or its input closes, when this run ends) and then takes
+# it down as a test does. Once the session is up, this run takes over the
+# environment that the game has there (its runtime folder, buses, Wayland
+# display and desktop's name); returns 1, with the session's output in
+# $work/desktop.log, when it would not start.
+start_desktop() {
+    # Its input stays open here, unread, for as long as this run goes on.
+    # shellcheck disable=SC2034
+    coproc DESKTOP {
+        E2E_ENVIRONMENT=$build/tests/e2e/environment.sh E2E_DISPLAY=wayland E2E_DESKTOP=$1 \
+            SCREEN_WIDTH=1920 SCREEN_HEIGHT=1080 exec bash -c \
+            'source "$1" && start_display && env -0 >"$2.part" && mv "$2.part" "$2" && read -r _' \
+            bench "$repo/tests/e2e/lib.sh" "$work/desktop.env" >"$work/desktop.log" 2>&1
+    }
+    # By $!: bash drops DESKTOP_PID once the shell has ended.
+    local session=$! name entry
+    pids+=("$session")
+    while [ ! -e "$work/desktop.env" ]; do
+        kill -0 "$session" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    for name in $(compgen -e); do
+        case $name in PWD | OLDPWD | SHLVL | _) ;; *) unset "$name" ;; esac
+    done
+    while IFS= read -r -d '' entry; do
+        case ${entry%%=*} in PWD | OLDPWD | SHLVL | _) ;; *) export "${entry?}" ;; esac
+    done <"$work/desktop.env"
+}
+
 # ---- display ---------------------------------------------------------------
 # X11 (a private Xvfb) by default; BRANTEK_BENCH_DISPLAY=wayland runs the
-# figures taken inside the game's windows under a private sway instead. The
-# start-up and the real battle are timed through the X server and run under
-# X11 only.
+# figures taken inside the game's windows under a private sway instead, and
+# gnome or kde under the compositor of that desktop. The start-up and the
+# real battle are timed through the X server and run under X11 only.
 display=${BRANTEK_BENCH_DISPLAY:-x11}
 have_x=0
 on_display=0
-if [ "$display" = wayland ]; then
+if [ "$display" = gnome ] || [ "$display" = kde ]; then
+    if start_desktop "$display"; then
+        # The game's windows as a Wayland client, as under sway. In GNOME's
+        # session the game itself goes through Xwayland with a Qt before 6.8
+        # (src/platform/window_system.cpp); these figures are Wayland's.
+        export QT_QPA_PLATFORM=wayland
+        on_display=1
+        # What the session said of itself: the compositor's version and display.
+        display="$display ($(sed -n 's/^\[[^]]*\] //p' "$work/desktop.log" | tail -n 1)), QT_QPA_PLATFORM=wayland"
+    else
+        tail -n 20 "$work/desktop.log"
+        echo "bench: the $display session did not start; the measurements on a display are skipped"
+    fi
+elif [ "$display" = wayland ]; then
     # shellcheck source=scripts/sway.sh
     source "$repo/scripts/sway.sh"
     # Its sockets in a folder of its own under /tmp: under root sway runs as
@@ -183,14 +233,14 @@ if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
         game_startup_ms=""
     else
         ratio=$(awk -v a="$game_startup_ms" -v b="$bare_startup_ms" 'BEGIN { printf "%.2f", a / b }')
-        printf "start-up to window mapped (median of %d): game %.0f ms, bare Qt %.0f ms, ratio %.2fx (target <= 1.25x: %s)\n" \
-            "$startup_runs" "$game_startup_ms" "$bare_startup_ms" "$ratio" "$(verdict "$ratio" "<=" 1.25)"
+        printf "start-up to window mapped (median of %d): game %.0f ms, bare Qt %.0f ms, ratio %.2fx (target <= 1.05x: %s)\n" \
+            "$startup_runs" "$game_startup_ms" "$bare_startup_ms" "$ratio" "$(verdict "$ratio" "<=" 1.05)"
         printf "  CPU time used until then (median, less disturbed by other programs): game %.0f ms, bare Qt %.0f ms, ratio %.2fx\n" \
             "$game_cpu_ms" "$bare_cpu_ms" "$(awk -v a="$game_cpu_ms" -v b="$bare_cpu_ms" 'BEGIN { printf "%.2f", a / b }')"
         ratio=$(awk -v a="$game_rss" -v b="$bare_rss" 'BEGIN { printf "%.2f", a / b }')
-        printf "resident memory 1 s after start (median): game %.1f MiB, bare Qt %.1f MiB, ratio %.2fx (target <= 1.5x: %s)\n" \
+        printf "resident memory 1 s after start (median): game %.1f MiB, bare Qt %.1f MiB, ratio %.2fx (target <= 1.15x: %s)\n" \
             "$(awk -v k="$game_rss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$bare_rss" 'BEGIN { print k / 1024 }')" \
-            "$ratio" "$(verdict "$ratio" "<=" 1.5)"
+            "$ratio" "$(verdict "$ratio" "<=" 1.15)"
     fi
 else
     echo "start-up: skipped (needs Xvfb and bench_x11, which needs the X11 headers)"
