@@ -212,10 +212,21 @@ game_startup_ms=""
 if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
     : >"$work/startup.game"
     : >"$work/startup.bare"
+    # The bare window takes the size the game's main window has on this
+    # display, where no window manager maximises either.
+    (cd "$work/data" && exec "$game") 2>>"$work/game.log" &
+    sized_pid=$!
+    pids+=("$sized_pid")
+    bare_size=""
+    if "$x11" wait "$BRANTEK_TITLE" 20000; then
+        main=$(xdotool search --onlyvisible --name "^$BRANTEK_TITLE\$" | head -n 1)
+        bare_size=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' | paste -sd x)
+    fi
+    stop "$sized_pid"
     # One unrecorded run of each first: font caches and the like.
     for run in $(seq 0 "$startup_runs"); do
         g=$("$x11" startup "$BRANTEK_TITLE" "$work/data" 1000 20000 -- "$game" 2>>"$work/game.log")
-        b=$("$x11" startup "Bare Qt window" "$work/data" 1000 20000 -- "$bin/bench_bare_window" 2>>"$work/bare.log")
+        b=$("$x11" startup "Bare Qt window" "$work/data" 1000 20000 -- "$bin/bench_bare_window" $bare_size 2>>"$work/bare.log")
         if [ "$run" -gt 0 ]; then
             echo "$g" >>"$work/startup.game"
             echo "$b" >>"$work/startup.bare"
@@ -233,8 +244,8 @@ if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
         game_startup_ms=""
     else
         ratio=$(awk -v a="$game_startup_ms" -v b="$bare_startup_ms" 'BEGIN { printf "%.2f", a / b }')
-        printf "start-up to window mapped (median of %d): game %.0f ms, bare Qt %.0f ms, ratio %.2fx (target <= 1.05x: %s)\n" \
-            "$startup_runs" "$game_startup_ms" "$bare_startup_ms" "$ratio" "$(verdict "$ratio" "<=" 1.05)"
+        printf "start-up to window mapped (median of %d, both windows %s): game %.0f ms, bare Qt %.0f ms, ratio %.2fx (target <= 1.05x: %s)\n" \
+            "$startup_runs" "${bare_size:-of their own size}" "$game_startup_ms" "$bare_startup_ms" "$ratio" "$(verdict "$ratio" "<=" 1.05)"
         printf "  CPU time used until then (median, less disturbed by other programs): game %.0f ms, bare Qt %.0f ms, ratio %.2fx\n" \
             "$game_cpu_ms" "$bare_cpu_ms" "$(awk -v a="$game_cpu_ms" -v b="$bare_cpu_ms" 'BEGIN { printf "%.2f", a / b }')"
         ratio=$(awk -v a="$game_rss" -v b="$bare_rss" 'BEGIN { printf "%.2f", a / b }')
