@@ -5,7 +5,11 @@
 
 #include "failure.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -24,8 +28,8 @@ void Image::loadFromFile(const QString &fileName)
 
 namespace {
 
-// An opaque bitmap covers the whole cache; a see-through picture is drawn
-// over a cleared one. A cache made for one of the two serves the next alike.
+// An opaque bitmap is stretched straight onto the screen at every paint; any
+// other picture is drawn once into a cache and copied from there.
 bool opaqueBitmap(const picture::Picture &picture)
 {
     return picture.kind() == picture::Kind::Bitmap && !picture.bitmap()->hasAlphaChannel();
@@ -36,18 +40,25 @@ bool seeThrough(const picture::Picture &picture)
     return picture.kind() != picture::Kind::Bitmap;
 }
 
+// Rows stretched at a time: a band of the widest screens stays a small block
+// of memory.
+constexpr int bandRows = 16;
+
+// Of count source pixels stretched over span pixels, the one under the centre
+// of pixel i: a pixel lands alike however a paint is cut up.
+int under(int i, int count, int span)
+{
+    return int(qint64(2 * i + 1) * count / (2 * qint64(span)));
+}
+
 } // namespace
 
 void Image::setPicture(picture::Picture picture)
 {
-    // A new picture of the sort the cache was made for is drawn into it at
-    // the next paint: each mission's background has the window's size, and
-    // drawing into the same memory spares the system new pages.
-    const bool alike = (opaqueBitmap(m_picture) && opaqueBitmap(picture)) || (seeThrough(m_picture) && seeThrough(picture));
-    if (!alike)
-        m_cache = QPixmap();
-    m_cacheDrawn = false;
     m_picture = std::move(picture);
+    // The stretch reads 32-bit colours: a palette bitmap is converted once.
+    m_pixels = opaqueBitmap(m_picture) ? m_picture.bitmap()->convertToFormat(QImage::Format_RGB32) : QImage();
+    m_cache = QPixmap();
     // A bitmap covers its whole rectangle; a metafile lets what lies beneath show.
     setAttribute(Qt::WA_OpaquePaintEvent, m_picture.kind() == picture::Kind::Bitmap);
     update();
@@ -59,31 +70,63 @@ void Image::click()
         guarded(m_onClick);
 }
 
-void Image::paintEvent(QPaintEvent *)
+void Image::paintEvent(QPaintEvent *event)
 {
     if (m_picture.isEmpty())
         return;
-    // The picture is drawn into a cache once per size and pixel ratio, not on
-    // every paint: the background is stretched large, and a target is painted
-    // on every spawner tick. A metafile draws the same over any background, so
-    // its cached drawing shows exactly what playing it here would. A bitmap
-    // covers the whole cache, which then stays opaque and is copied rather
-    // than blended on every paint.
+    QPainter painter(this);
+    if (!m_pixels.isNull()) {
+        paintStretched(painter, event->region());
+        return;
+    }
+    // Any other picture is drawn into a cache once per size and pixel ratio,
+    // not on every paint: a target is painted on every spawner tick, and
+    // playing its metafile would cost most of a tick. A metafile draws the
+    // same over any background, so its cached drawing shows exactly what
+    // playing it here would.
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_cache.size() != pixels || !qFuzzyCompare(m_cache.devicePixelRatioF(), ratio)) {
         m_cache = QPixmap(pixels);
         m_cache.setDevicePixelRatio(ratio);
-        m_cacheDrawn = false;
-    }
-    if (!m_cacheDrawn) {
         if (seeThrough(m_picture))
             m_cache.fill(Qt::transparent);
-        QPainter painter(&m_cache);
-        m_picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size())));
-        m_cacheDrawn = true;
+        QPainter cache(&m_cache);
+        m_picture.draw(cache, QRectF(QPointF(0, 0), QSizeF(size())));
     }
-    QPainter(this).drawPixmap(0, 0, m_cache);
+    painter.drawPixmap(0, 0, m_cache);
+}
+
+// Only what is to be painted is stretched, in device pixels: a spawner tick
+// repaints two slots' worth of the background, and the background takes no
+// window-sized cache. Qt's own stretch of a clipped part can land pixels one
+// off from the whole, which would show as seams where a target was.
+void Image::paintStretched(QPainter &painter, const QRegion &region) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize whole = (QSizeF(size()) * ratio).toSize();
+    const QRect bounds(QPoint(0, 0), whole);
+    painter.scale(1 / ratio, 1 / ratio);
+    for (const QRect &rect : region) {
+        const QRect part = QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect() & bounds;
+        if (part.isEmpty())
+            continue;
+        std::vector<int> columns(size_t(part.width()));
+        for (int x = 0; x < part.width(); ++x)
+            columns[size_t(x)] = under(part.left() + x, m_pixels.width(), whole.width());
+        QImage band(part.width(), std::min(bandRows, part.height()), QImage::Format_RGB32);
+        for (int top = part.top(); top <= part.bottom(); top += bandRows) {
+            const int rows = std::min(bandRows, part.bottom() + 1 - top);
+            for (int y = 0; y < rows; ++y) {
+                const auto *in = reinterpret_cast<const QRgb *>(
+                    m_pixels.constScanLine(under(top + y, m_pixels.height(), whole.height())));
+                auto *out = reinterpret_cast<QRgb *>(band.scanLine(y));
+                for (int x = 0; x < part.width(); ++x)
+                    out[x] = in[columns[size_t(x)]];
+            }
+            painter.drawImage(QPoint(part.left(), top), band, QRect(0, 0, part.width(), rows));
+        }
+    }
 }
 
 } // namespace platform

@@ -38,11 +38,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintStretched(QPainter &painter, const QRegion &region) const;
+
     picture::Picture m_picture;
     std::function<void()> m_onClick;
-    // The picture as drawn at the control's size and pixel ratio.
+    // An opaque bitmap's pixels in 32-bit colours, stretched at each paint.
+    QImage m_pixels;
+    // Any other picture as drawn at the control's size and pixel ratio.
     QPixmap m_cache;
-    bool m_cacheDrawn{false};
 };
 
 } // namespace platform

@@ -44,6 +44,34 @@ private Q_SLOTS:
         QCOMPARE(shot.pixel(199, 99), qRgb(0, 0, 255));
     }
 
+    // A spawner tick repaints the background only where slots changed: each
+    // part must show exactly the pixels of the whole, or the places a target
+    // left would show seams. Odd sizes make every stretch uneven.
+    void bitmapPaintedInPartsAsWhole()
+    {
+        QImage source(37, 23, QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, qRgb(x * 7, y * 11, 255 - x - y));
+        platform::Image image(nullptr, QStringLiteral("Image1"), QRect(0, 0, 1277, 701));
+        image.setPicture(picture::Picture(source));
+        const QImage whole = image.grab().toImage();
+        QRegion region(100, 50, 129, 81);
+        region += QRect(433, 222, 131, 79);
+        region += QRect(1148, 620, 129, 81);
+        QImage parts(whole.size(), QImage::Format_RGB32);
+        parts.fill(Qt::black);
+        // What render paints of the region starts at the offset given.
+        image.render(&parts, region.boundingRect().topLeft(), region);
+        int differing = 0;
+        for (const QRect &rect : region)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    differing += parts.pixel(x, y) != whole.pixel(x, y);
+        QCOMPARE(differing, 0);
+        QCOMPARE(parts.pixel(99, 49), qRgb(0, 0, 0)); // nothing painted outside the parts
+    }
+
     void metafileLetsTheBackgroundShowThrough()
     {
         GreenField parent;
