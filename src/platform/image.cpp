@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -118,9 +119,14 @@ void Image::paintStretched(QPainter &painter, const QRegion &region) const
         for (int top = part.top(); top <= part.bottom(); top += bandRows) {
             const int rows = std::min(bandRows, part.bottom() + 1 - top);
             for (int y = 0; y < rows; ++y) {
-                const auto *in = reinterpret_cast<const QRgb *>(
-                    m_pixels.constScanLine(under(top + y, m_pixels.height(), whole.height())));
+                const int row = under(top + y, m_pixels.height(), whole.height());
                 auto *out = reinterpret_cast<QRgb *>(band.scanLine(y));
+                // A picture stretched taller repeats its rows.
+                if (y > 0 && row == under(top + y - 1, m_pixels.height(), whole.height())) {
+                    std::memcpy(out, band.constScanLine(y - 1), size_t(part.width()) * sizeof(QRgb));
+                    continue;
+                }
+                const auto *in = reinterpret_cast<const QRgb *>(m_pixels.constScanLine(row));
                 for (int x = 0; x < part.width(); ++x)
                     out[x] = in[columns[size_t(x)]];
             }
