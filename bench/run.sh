@@ -226,7 +226,7 @@ if [ "$have_x" -eq 1 ] && [ -x "$x11" ]; then
     # One unrecorded run of each first: font caches and the like.
     for run in $(seq 0 "$startup_runs"); do
         g=$("$x11" startup "$BRANTEK_TITLE" "$work/data" 1000 20000 -- "$game" 2>>"$work/game.log")
-        b=$("$x11" startup "Bare Qt window" "$work/data" 1000 20000 -- "$bin/bench_bare_window" $bare_size 2>>"$work/bare.log")
+        b=$("$x11" startup "Bare Qt window" "$work/data" 1000 20000 -- "$bin/bench_bare_window" "$bare_size" 2>>"$work/bare.log")
         if [ "$run" -gt 0 ]; then
             echo "$g" >>"$work/startup.game"
             echo "$b" >>"$work/startup.bare"

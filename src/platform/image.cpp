@@ -36,11 +36,6 @@ bool opaqueBitmap(const picture::Picture &picture)
     return picture.kind() == picture::Kind::Bitmap && !picture.bitmap()->hasAlphaChannel();
 }
 
-bool seeThrough(const picture::Picture &picture)
-{
-    return picture.kind() != picture::Kind::Bitmap;
-}
-
 // Rows stretched at a time: a band of the widest screens stays a small block
 // of memory.
 constexpr int bandRows = 16;
@@ -50,6 +45,26 @@ constexpr int bandRows = 16;
 int under(int i, int count, int span)
 {
     return int(qint64(2 * i + 1) * count / (2 * qint64(span)));
+}
+
+// Fills the first rows of band with source stretched over whole, from the
+// row top on, each pixel from the source column columns gives it. A picture
+// stretched taller repeats its rows: a repeated row is copied.
+void stretchRows(const QImage &source, QSize whole, int top, int rows, const std::vector<int> &columns, QImage &band)
+{
+    int previous = -1;
+    for (int y = 0; y < rows; ++y) {
+        const int row = under(top + y, source.height(), whole.height());
+        auto *out = reinterpret_cast<QRgb *>(band.scanLine(y));
+        if (row == previous) {
+            std::memcpy(out, band.constScanLine(y - 1), columns.size() * sizeof(QRgb));
+            continue;
+        }
+        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(row));
+        for (size_t x = 0; x < columns.size(); ++x)
+            out[x] = in[columns[x]];
+        previous = row;
+    }
 }
 
 } // namespace
@@ -90,7 +105,8 @@ void Image::paintEvent(QPaintEvent *event)
     if (m_cache.size() != pixels || !qFuzzyCompare(m_cache.devicePixelRatioF(), ratio)) {
         m_cache = QPixmap(pixels);
         m_cache.setDevicePixelRatio(ratio);
-        if (seeThrough(m_picture))
+        // A see-through picture starts from a clear cache; a bitmap covers the whole of it.
+        if (m_picture.kind() != picture::Kind::Bitmap)
             m_cache.fill(Qt::transparent);
         QPainter cache(&m_cache);
         m_picture.draw(cache, QRectF(QPointF(0, 0), QSizeF(size())));
@@ -118,18 +134,7 @@ void Image::paintStretched(QPainter &painter, const QRegion &region) const
         QImage band(part.width(), std::min(bandRows, part.height()), QImage::Format_RGB32);
         for (int top = part.top(); top <= part.bottom(); top += bandRows) {
             const int rows = std::min(bandRows, part.bottom() + 1 - top);
-            for (int y = 0; y < rows; ++y) {
-                const int row = under(top + y, m_pixels.height(), whole.height());
-                auto *out = reinterpret_cast<QRgb *>(band.scanLine(y));
-                // A picture stretched taller repeats its rows.
-                if (y > 0 && row == under(top + y - 1, m_pixels.height(), whole.height())) {
-                    std::memcpy(out, band.constScanLine(y - 1), size_t(part.width()) * sizeof(QRgb));
-                    continue;
-                }
-                const auto *in = reinterpret_cast<const QRgb *>(m_pixels.constScanLine(row));
-                for (int x = 0; x < part.width(); ++x)
-                    out[x] = in[columns[size_t(x)]];
-            }
+            stretchRows(m_pixels, whole, top, rows, columns, band);
             painter.drawImage(QPoint(part.left(), top), band, QRect(0, 0, part.width(), rows));
         }
     }
